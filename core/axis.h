@@ -1,0 +1,23 @@
+#pragma once
+// The value axis: nice steps, the automatic range from the data, the effective range and ticks.
+#include "datasets.h"
+#include "settings.h"
+
+namespace pellmark {
+
+double NiceStep(double rawStep, double factor);
+double FloorToStep(double step, double v);
+double CeilToStep(double step, double v);
+// False (outputs untouched) when the data hold no value.
+bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& step);
+
+struct TEffectiveRange {
+  double Lo = 0, Hi = 0, Step = 0;
+};
+TEffectiveRange EffectiveRange(const TPlotSettings& s);
+double FirstTick(double lo, double step);
+
+// A drawing never walks more ticks than this; a step that would need more draws no ticks.
+inline constexpr int MaxTickCount = 1000;
+
+}  // namespace pellmark

@@ -1,0 +1,93 @@
+#pragma once
+// The parsed input: groups of subgroups (one per input column), each split into repeats
+// (independent experiments). Sums are cached by Calc so that statistics cost a few operations.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format.h"
+#include "strings.h"
+
+namespace pellmark {
+
+// The largest finite double: start value of minimum/maximum searches and, negated, the mark
+// of an X position that was not given.
+inline constexpr double MaxDouble = 1.7976931348623157e308;
+
+using TDoubles = std::vector<double>;
+
+// One repeat of one subgroup.
+struct TExpDataSet {
+  int32_t Count = 0;
+  double Sum = 0;
+  double SumSq = 0;
+  TDoubles Values;
+
+  void AddValue(double v) { Values.push_back(v); }
+  void Calc();
+  double Mean() const { return Count == 0 ? 0.0 : Sum / Count; }
+  double MinValue() const;  // +MaxDouble when empty
+  double MaxValue() const;  // -MaxDouble when empty
+};
+
+// One subgroup: one input column.
+struct TSubgroupDataSets {
+  std::string Name;
+  int32_t Slot = 0;
+  int32_t RepeatCount = 0;  // N
+  int32_t PointCount = 0;   // n
+  double MeanSum = 0;
+  double MeanSumSq = 0;
+  double Sum = 0;
+  double SumSq = 0;
+  std::vector<TExpDataSet> Repeats;
+  double X = 0;
+
+  void NewRepeat();
+  void DropEmptyRepeat();
+  void AddValue(double v);
+  void Calc();
+  TDoubles GetAllValues() const;
+  double GetValue(int index) const;  // 0 beyond the last value
+
+  // Statistics over the repeat means (N) and over all points (n). 0 for no items; -1 for the
+  // spread of a single item, where it is not defined.
+  double MeanRepeats() const;
+  double SDRepeats() const;
+  double SEMRepeats() const;
+  double MeanAll() const;
+  double SDAll() const;
+  double SEMAll() const;
+  double MinValue() const;
+  double MaxValue() const;
+  TDoubles SortedValues() const;
+};
+
+// Everything parsed from one input text.
+struct TGroupDataSets {
+  int32_t SlotCount = 0;
+  std::vector<std::vector<int32_t>> Groups;  // slot -> subgroup index, -1 for an empty slot
+  std::vector<TSubgroupDataSets> Subgroups;
+  double MinX = 0;
+  double MaxX = 0;
+
+  void ParseLines(const TStringViews& lines, TFormatSettings fs = FullStop);
+  // Splits text into lines as a text box does and parses them.
+  void ParseText(std::string_view text, TFormatSettings fs = FullStop);
+
+  int MaxPointCount() const;
+  void NewGroup();
+  void DropEmptyGroup();
+  bool SlotTaken(int slot) const;
+  void SetSlot(int subgroupIndex, int slot);
+  void RemoveLeadingEmptySubgroups();
+  void RemoveEmptySubgroups();
+
+  double MinValue() const;  // +MaxDouble without data
+  double MaxValue() const;  // -MaxDouble without data
+  // X positions place the subgroups along a horizontal axis.
+  bool IsXMode() const { return !Groups.empty() && MinX > -MaxDouble && MinX != MaxX; }
+};
+
+}  // namespace pellmark

@@ -1,0 +1,30 @@
+#pragma once
+// Number formatting shared by the summary, the edits, the tick labels and the SVG writer.
+// The decimal separator is never global state: every caller passes the record it wants.
+#include <cstdint>
+#include <string>
+
+namespace pellmark {
+
+struct TFormatSettings {
+  char DecimalSeparator = '.';  // '.' or ','
+};
+
+// The SVG and every machine-readable output always use a full stop.
+inline constexpr TFormatSettings FullStop{'.'};
+
+// "%d": a decimal integer without padding.
+std::string FormatInt(int64_t v);
+
+// "%g": the shortest general form with at most 15 significant digits. Fixed notation without
+// trailing zeros when |v| (rounded to 15 digits) is at least 0.00001 and has at most 15 digits
+// before the separator; otherwise scientific, written like 1.5E-6 or 1E20.
+std::string FormatG(double v, TFormatSettings fs = FullStop);
+
+// "%W.Pf": fixed notation with exactly P decimals, right-aligned in at least W characters.
+std::string FormatFixed(double v, int decimals, int width = 0, TFormatSettings fs = FullStop);
+
+// "%5.3f" as the summary prints it.
+inline std::string Format53(double v, TFormatSettings fs) { return FormatFixed(v, 3, 5, fs); }
+
+}  // namespace pellmark

@@ -1,0 +1,37 @@
+#pragma once
+// Tick label texts, the width of the label column and the default chart width.
+#include <cstdint>
+#include <string>
+
+#include "datasets.h"
+#include "format.h"
+#include "settings.h"
+
+namespace pellmark {
+
+// Advance width of one line of text (no wrapping) in a font family at a pixel size.
+// The Qt layer implements it with real font metrics; tests fake it.
+class ITextMeasurer {
+ public:
+  virtual ~ITextMeasurer() = default;
+  virtual double TextWidth(const std::string& family, double pixelSize,
+                           const std::string& text) const = 0;
+};
+
+// Everything the layout needs from outside: text widths, the screen scale, the number format.
+struct TLayoutContext {
+  const ITextMeasurer* Measurer = nullptr;  // null: labels measure 0 wide
+  double ScreenScale = 1.0;
+  TFormatSettings Format{};
+};
+
+inline constexpr double LabelFontFactor = 2.0;
+
+int32_t LowestDigitExponent(double x);
+int32_t LabelDecimals(const TPlotSettings& s);
+std::string TickLabelText(double v, int32_t d, TFormatSettings fs = FullStop);
+int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx);
+int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
+                     const TLayoutContext& ctx, int32_t& allowance);
+
+}  // namespace pellmark

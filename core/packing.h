@@ -1,0 +1,22 @@
+#pragma once
+// Places the symbols of one subgroup side by side so that close values keep a minimal distance.
+#include <functional>
+#include <vector>
+
+namespace pellmark {
+
+struct TPointF {
+  float X = 0;
+  float Y = 0;
+};
+using TPointFs = std::vector<TPointF>;
+
+// values ascending; d2 the squared minimal distance; valueToY maps a value to its chart y.
+// Result: per value, Y its chart y and X its offset from the middle line.
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY);
+
+// True outside the whisker limits (strictly), for the 1.5 IQR box plot without all points.
+std::function<bool(double)> IsOutlier(double lower, double upper);
+
+}  // namespace pellmark

@@ -1,0 +1,32 @@
+#pragma once
+// The chart as an SVG document written by Pellmark itself.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "datasets.h"
+#include "labels.h"
+#include "packing.h"
+#include "settings.h"
+
+namespace pellmark {
+
+std::string SvgNumber(float value);
+std::string SvgColor(uint32_t color);
+// n + 1 vertices around (x, y) at radius r, the first straight above, clockwise on screen.
+TPointFs GetSymbolPolygon(int vertexCount, float x, float y, float radius);
+std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius);
+
+// UTF-8 without byte-order mark (one leading U+FEFF is dropped); the line form adds CR LF.
+void WriteUtf8(std::ostream& out, std::string_view text);
+void WriteUtf8Line(std::ostream& out, std::string_view text);
+
+void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
+                      std::ostream& out, const TLayoutContext& ctx);
+// Writes through a temporary file in the target's folder, renamed over the target only when
+// everything was written; throws std::runtime_error naming the file and the reason otherwise.
+void SaveSvgFile(const TGroupDataSets& data, const TPlotSettings& settings,
+                 const std::string& fileName, const TLayoutContext& ctx);
+
+}  // namespace pellmark
