@@ -1,0 +1,6 @@
+#include <iostream>
+
+int main() {
+  std::cout << "pellmark\n";
+  return 0;
+}
