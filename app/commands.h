@@ -1,0 +1,6 @@
+#pragma once
+// Sub-commands of the pellmark executable; each returns the process exit code.
+namespace pellmark {
+int RunSummary(int argc, char** argv);  // argv[0] is "summary"
+int RunRender(int argc, char** argv);   // argv[0] is "render"
+}  // namespace pellmark

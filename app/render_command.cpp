@@ -1,0 +1,10 @@
+#include <iostream>
+
+#include "commands.h"
+
+namespace pellmark {
+int RunRender(int, char**) {
+  std::cerr << "pellmark render: not available yet\n";
+  return 2;
+}
+}  // namespace pellmark
