@@ -1,5 +1,8 @@
 #pragma once
 // The value axis: nice steps, the automatic range from the data, the effective range and ticks.
+#include <functional>
+#include <vector>
+
 #include "datasets.h"
 #include "settings.h"
 
@@ -19,5 +22,11 @@ double FirstTick(double lo, double step);
 
 // A drawing never walks more ticks than this; a step that would need more draws no ticks.
 inline constexpr int MaxTickCount = 1000;
+
+// The tick values FirstTick(lo, step), then each the previous plus step, for as long as
+// inRange(t) holds. Empty when step is not a positive finite number, when reaching hi would
+// take more than MaxTickCount ticks, or when step is too small to move a tick.
+std::vector<double> TickValues(double lo, double hi, double step,
+                               const std::function<bool(double)>& inRange);
 
 }  // namespace pellmark

@@ -1,0 +1,119 @@
+#include "axis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellmark {
+
+double NiceStep(double rawStep, double factor) {
+  static constexpr double multipliers[] = {1, 2, 2.5, 4, 5, 6, 8, 10};
+  const double c = std::pow(10.0, std::floor(std::log10(rawStep)));
+  const double wanted = rawStep * factor;
+  for (double t : multipliers)
+    if (wanted <= c * t) return c * t;
+  return c * 20;
+}
+
+double FloorToStep(double step, double v) {
+  double f = std::trunc(v / step) * step;
+  if (v < 0) f -= step;
+  if (v - f < 0.6 * step) f -= step;
+  return f;
+}
+
+double CeilToStep(double step, double v) {
+  double c = std::trunc(v / step) * step;
+  if (v >= 0) c += step;
+  if (c - v < 0.6 * step) c += step;
+  return c;
+}
+
+bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& step) {
+  const double mn = data.MinValue();
+  const double mx = data.MaxValue();
+  if (mn == MaxDouble) return false;
+
+  double lo = 0, hi = 0, st = 0;
+  if (mn == mx) {
+    if (mn == 0) {
+      lo = -1;
+      hi = 1;
+      st = 0.5;
+    } else {
+      st = NiceStep(std::fabs(mn) / 2, 1);
+      lo = FloorToStep(st, mn);
+      hi = CeilToStep(st, mn);
+    }
+  } else if (mn >= 0) {
+    if (mn == 0 || mx < 2 * mn) {
+      // Far from zero compared with the spread, or touching it: four steps up from zero.
+      st = NiceStep(mx / 4, 1.3);
+      lo = 0;
+      hi = 4 * st;
+    } else {
+      st = NiceStep((mx - mn) / 4, 1.3);
+      lo = std::max(FloorToStep(st, mn), 0.0);
+      hi = CeilToStep(st, mx);
+    }
+  } else if (mx == 0 || (mx < 0 && mn > 2 * mx)) {
+    st = NiceStep(-mn / 4, 1.3);
+    hi = 0;
+    lo = -4 * st;
+  } else if (mx < 0) {
+    st = NiceStep((mx - mn) / 4, 1.3);
+    lo = FloorToStep(st, mn);
+    hi = std::min(CeilToStep(st, mx), 0.0);
+  } else {
+    st = NiceStep((mx - mn) / 4, 1.3);
+    lo = FloorToStep(st, mn);
+    hi = CeilToStep(st, mx);
+    // Symmetric around zero where the smaller side still keeps some room for its data.
+    const double room = st * 0.6 / 2;
+    if (lo < -hi && mn + hi > room) lo = -hi;
+    if (hi > -lo && -lo - mx > room) hi = -lo;
+  }
+  low = lo;
+  high = hi;
+  step = st;
+  return true;
+}
+
+TEffectiveRange EffectiveRange(const TPlotSettings& s) {
+  TEffectiveRange r;
+  r.Lo = std::min(s.LowY, s.HighY);
+  r.Hi = std::max(s.LowY, s.HighY);
+  r.Step = s.YStep;
+  if (r.Step == 0) r.Step = (r.Hi - r.Lo) / 4;
+  if (r.Step == 0) r.Step = 10;
+  if (r.Hi == r.Lo) {
+    r.Lo -= 2 * r.Step;
+    r.Hi += 2 * r.Step;
+  }
+  return r;
+}
+
+double FirstTick(double lo, double step) {
+  double t = std::trunc(lo / step) * step;
+  if (t > lo) t -= step;
+  return t;
+}
+
+std::vector<double> TickValues(double lo, double hi, double step,
+                               const std::function<bool(double)>& inRange) {
+  std::vector<double> ticks;
+  if (!(step > 0) || !std::isfinite(step)) return ticks;
+  const double first = FirstTick(lo, step);
+  // Written so that a NaN or an overflow to infinity also refuses the walk.
+  if (!std::isfinite(first) || !((hi - first) / step + 1 <= MaxTickCount)) return ticks;
+  for (double t = first; inRange(t);) {
+    // inRange may admit one tick a hair above hi; anything beyond that is a runaway walk.
+    if (ticks.size() > static_cast<size_t>(MaxTickCount)) return {};
+    ticks.push_back(t);
+    const double next = t + step;
+    if (next == t) return {};
+    t = next;
+  }
+  return ticks;
+}
+
+}  // namespace pellmark

@@ -1,0 +1,79 @@
+#include "labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "axis.h"
+
+namespace pellmark {
+
+int32_t LowestDigitExponent(double x) {
+  if (!(std::fabs(x) >= 1e-7) || !std::isfinite(x)) return 0;
+  int32_t e = static_cast<int32_t>(std::trunc(std::log10(std::fabs(x))));
+  for (int i = 0; i < 15; ++i) {
+    const double factor = std::pow(10.0, e);
+    const double r = std::round(x / factor) * factor;
+    const double diff = std::fabs(x - r);
+    if (diff - std::floor(diff) > 1e-7)
+      --e;
+    else
+      break;
+  }
+  return e;
+}
+
+int32_t LabelDecimals(const TPlotSettings& s) {
+  return std::min({LowestDigitExponent(s.LowY), LowestDigitExponent(s.HighY),
+                   LowestDigitExponent(s.YStep)});
+}
+
+std::string TickLabelText(double v, int32_t d, TFormatSettings fs) {
+  if (d >= 0) {
+    // Adding 0 turns a truncated -0 into 0.
+    const double t = std::trunc(v) + 0.0;
+    if (std::fabs(t) < 9.2e18) return FormatInt(static_cast<int64_t>(t));
+    return FormatFixed(t, 0, 0, fs);
+  }
+  const int decimals = -d;
+  // A tick that should be 0 but came out of the additions as -1e-17 would read "-0.00".
+  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
+  return FormatFixed(v, decimals, 0, fs);
+}
+
+namespace {
+
+// The walk of the label measurement admits a tick that repeated addition left a hair above the
+// top, as the drawing does, so that every drawn label is measured.
+std::vector<double> MeasuredTicks(const TPlotSettings& s) {
+  const double top = s.HighY + s.YStep * 1e-6;
+  return TickValues(s.LowY, s.HighY, s.YStep, [top](double t) { return t <= top; });
+}
+
+}  // namespace
+
+int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx) {
+  if (!LabelsEnabled(s) || ctx.Measurer == nullptr) return 0;
+  const double pixelSize = ctx.ScreenScale * s.FontSize;
+  double widest = 0;
+  for (double t : MeasuredTicks(s))
+    widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize,
+                                                      TickLabelText(t, d, ctx.Format)));
+  if (!(widest > 0)) return 0;
+  const double w = std::nearbyint(widest + s.LabelGap);  // halves to even
+  if (!(w < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(w);
+}
+
+int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
+                     const TLayoutContext& ctx, int32_t& allowance) {
+  const int32_t groups = static_cast<int32_t>(data.Groups.size());
+  const int32_t visible = VisibleCount(s, data.SlotCount);
+  allowance = 0;
+  if (LabelsEnabled(s))
+    allowance = 5 * static_cast<int32_t>(
+                        std::nearbyint(LabelWidth(s, LabelDecimals(s), ctx) / 5.0));
+  return groups * (visible * 80 + 60) + allowance + 60;
+}
+
+}  // namespace pellmark
