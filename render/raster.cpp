@@ -1,0 +1,283 @@
+#include "raster.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "layout.h"
+#include "qt_text_measurer.h"
+#include "raster_style.h"
+#include "svg.h"
+
+namespace pellmark {
+
+bool NeedsStyle(TStyleKey& key, const TDrawElement& e) {
+  if (e.Kind == TDrawElementKind::dkGroupBegin || e.Kind == TDrawElementKind::dkGroupEnd)
+    return false;
+  if (e.Index == key.Index && e.Kind == key.Kind) return false;
+  key = {e.Index, e.Kind};
+  return true;
+}
+
+QLineF InsetLine(const QLineF& line, double penWidth) {
+  const double length = line.length();
+  if (length == 0) return line;
+  const QPointF d = (line.p2() - line.p1()) * (penWidth / 2 / length);
+  return {line.p1() + d, line.p2() - d};
+}
+
+int ScaledPixels(int32_t units, double scale) {
+  // nearbyint follows the default rounding mode: halves to even.
+  return static_cast<int>(std::nearbyint(units * scale));
+}
+
+namespace {
+
+// The pen and brush of the painter as the style table leaves them. Width and colour are
+// kept apart from the QPen because a pen of colour 0 or width 0 is NoPen for Qt (a width-0
+// QPen would be a one-pixel cosmetic pen), while the inset still needs the width.
+class TChartPainter {
+ public:
+  TChartPainter(QPainter& painter, const TPlotSettings& settings, double fontScale)
+      : painter_(painter), settings_(settings), fontScale_(fontScale) {}
+
+  void Draw(const TDrawElement& e) {
+    if (NeedsStyle(key_, e)) SetStyle(e);
+    switch (e.Kind) {
+      case TDrawElementKind::dkLine:
+      case TDrawElementKind::dkErrorBar: {
+        const QLineF line(e.X1, e.Y1, e.X2, e.Y2);
+        painter_.drawLine(e.Index >= 0 ? InsetLine(line, strokeWidth_) : line);
+        break;
+      }
+      case TDrawElementKind::dkSymbol:
+        DrawSymbol(e);
+        break;
+      case TDrawElementKind::dkBox:
+        // The corners may come in any order; a rectangle with negative height draws nothing.
+        painter_.drawRect(QRectF(QPointF(e.X1, e.Y1), QPointF(e.X2, e.Y2)).normalized());
+        break;
+      case TDrawElementKind::dkText:
+        DrawLabel(e);
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  const TSubgroupDataSetsStyle* StyleOf(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= settings_.SubgroupStyles.size())
+      return nullptr;
+    return &settings_.SubgroupStyles[static_cast<size_t>(index)];
+  }
+
+  void SetStroke(double width, uint32_t color) {
+    strokeWidth_ = width;
+    if (color == 0 || !(width > 0)) {
+      painter_.setPen(Qt::NoPen);
+      return;
+    }
+    QPen pen(QColor::fromRgba(color));
+    pen.setWidthF(width);
+    pen.setCosmetic(false);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // The SVG default, so that the triangle's 60 degree corners stay sharp in both outputs.
+    pen.setMiterLimit(4);
+    painter_.setPen(pen);
+  }
+
+  void SetFill(uint32_t color) {
+    if (color == 0)
+      painter_.setBrush(Qt::NoBrush);
+    else
+      painter_.setBrush(QColor::fromRgba(color));
+  }
+
+  void SetStyle(const TDrawElement& e) {
+    const TPlotSettings& s = settings_;
+    switch (e.Index) {
+      case AxisStyle:
+        SetStroke(s.AxisLineWidth, s.AxisColor);
+        SetFill(0);
+        return;
+      case TickStyle:
+        SetStroke(s.TickLineWidth, s.TickColor);
+        SetFill(0);
+        return;
+      case GridStyle:
+        SetStroke(s.GridLineWidth, s.GridColor);
+        SetFill(0);
+        return;
+      default:
+        break;
+    }
+    const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
+    if (!style) return;
+    switch (e.Kind) {
+      case TDrawElementKind::dkLine:
+        SetStroke(s.SymbolLineWidth, style->Color);
+        break;
+      case TDrawElementKind::dkErrorBar:
+        SetStroke(s.ErrorBarLineWidth, style->ErrorBarColor);
+        break;
+      case TDrawElementKind::dkSymbol:
+        SetStroke(s.SymbolLineWidth, style->Color);
+        SetFill(style->FillColor);
+        break;
+      case TDrawElementKind::dkBox:
+        SetStroke(s.ColumnLineWidth, style->BoxColor);
+        SetFill(s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void DrawSymbol(const TDrawElement& e) {
+    const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
+    if (!style) return;
+    const double r = style->Size / 2.0;
+    switch (style->Symbol) {
+      case TSymbolShape::ssCircle:
+        painter_.drawEllipse(QPointF(e.X1, e.Y1), r, r);
+        break;
+      case TSymbolShape::ssSquare: {
+        const double h = 0.8 * r;
+        painter_.drawRect(QRectF(e.X1 - h, e.Y1 - h, 2 * h, 2 * h));
+        break;
+      }
+      case TSymbolShape::ssDiamond:
+      case TSymbolShape::ssTriangle: {
+        const int n = style->Symbol == TSymbolShape::ssDiamond ? 4 : 3;
+        const TPointFs points = GetSymbolPolygon(n, e.X1, e.Y1, static_cast<float>(r));
+        QPointF polygon[4];
+        // The closing point repeats the first; QPainter closes polygons itself.
+        for (int i = 0; i < n; ++i) polygon[i] = QPointF(points[i].X, points[i].Y);
+        painter_.drawPolygon(polygon, n);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void DrawLabel(const TDrawElement& e) {
+    const double size = settings_.FontSize * fontScale_;
+    if (!(size > 0) || e.Text.empty()) return;
+    if (!fontReady_ || fontSize_ != size) {
+      font_ = MakePixelFont(settings_.FontName, size);
+      painter_.setFont(font_);
+      // The painter's font resolved for its device, so measuring agrees with drawing.
+      metrics_ = QFontMetricsF(painter_.font(), painter_.device());
+      fontSize_ = size;
+      fontReady_ = true;
+    }
+    const QString text = QString::fromStdString(e.Text);
+    const double x = e.X1;
+    const double y = e.Y1 - 0.1 * settings_.FontSize;
+    const double w = metrics_.horizontalAdvance(text);
+    const double h = metrics_.height();
+    // Tick labels end at the anchor and are centred on it vertically; other texts are
+    // centred horizontally and hang from it.
+    const bool tick = e.Index == TickStyle;
+    const double left = tick ? x - w : x - w / 2;
+    const double top = tick ? y - h / 2 : y;
+    // Left-aligned and vertically centred in the box (left, top, w, h): a line of height
+    // ascent + descent puts its baseline at top + ascent.
+    const double baseline = top + (h - metrics_.ascent() - metrics_.descent()) / 2 +
+                            metrics_.ascent();
+    const QPen pen = painter_.pen();
+    painter_.setPen(QColor::fromRgba(settings_.TickColor));
+    painter_.drawText(QPointF(left, baseline), text);
+    painter_.setPen(pen);
+  }
+
+  QPainter& painter_;
+  const TPlotSettings& settings_;
+  const double fontScale_;
+  TStyleKey key_;
+  double strokeWidth_ = 0;
+  bool fontReady_ = false;
+  double fontSize_ = 0;
+  QFont font_;
+  QFontMetricsF metrics_{QFont()};
+};
+
+}  // namespace
+
+void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QImage& image,
+                  uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx) {
+  TDrawElements elements;
+  DataToDrawElements(data, settings, elements, ctx);
+
+  const int width = ScaledPixels(settings.Width, scale);
+  const int height = ScaledPixels(settings.Height, scale);
+  if (width <= 0 || height <= 0) {
+    image = QImage();
+    return;
+  }
+  image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull())
+    throw std::runtime_error("Cannot create an image of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels");
+  SetPixelResolution(image);
+  // QColor carries straight alpha; fill() premultiplies it for this format.
+  image.fill(QColor::fromRgba(backColor));
+
+  QPainter painter(&image);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  painter.scale(scale, scale);
+  TChartPainter chart(painter, settings, fontScale);
+  for (const TDrawElement& e : elements.Items) chart.Draw(e);
+}
+
+namespace {
+
+// The Qt encoder for a file name, by its lower-cased extension; empty when none fits.
+QByteArray EncoderFor(const QString& fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toLower();
+  if (ext == QLatin1String("png")) return "png";
+  if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) return "tiff";
+  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return "jpeg";
+  return {};
+}
+
+[[noreturn]] void Fail(const QString& fileName, const QString& reason) {
+  throw std::runtime_error(("Cannot write " + fileName + ": " + reason).toStdString());
+}
+
+}  // namespace
+
+void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
+                    const QString& fileName, bool whiteBackground, int quality,
+                    const TLayoutContext& ctx) {
+  const QByteArray format = EncoderFor(fileName);
+  if (format.isEmpty()) Fail(fileName, "the extension names no raster image format");
+
+  QImage image;
+  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0,
+               LabelFontFactor, ctx);
+  if (image.isNull()) Fail(fileName, "the chart has no pixels");
+  // Straight alpha is what every PNG and TIFF reader understands.
+  image = image.convertToFormat(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+
+  // The target is replaced only once the whole image is written.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) Fail(fileName, file.errorString());
+  QImageWriter writer(&file, format);
+  if (quality >= 0) writer.setQuality(quality);
+  if (!writer.write(image)) {
+    const QString reason = writer.errorString();
+    file.cancelWriting();
+    Fail(fileName, reason);
+  }
+  if (!file.commit()) Fail(fileName, file.errorString());
+}
+
+}  // namespace pellmark

@@ -1,0 +1,29 @@
+#pragma once
+// The small decisions of the raster painter, kept apart so that they can be checked directly.
+#include <QLineF>
+
+#include <cstdint>
+
+#include "layout.h"
+
+namespace pellmark {
+
+// The index and kind of the element that last set the pen and brush. The start value matches
+// no element, so the first drawn element always sets the style.
+struct TStyleKey {
+  int32_t Index = -9999999;
+  TDrawElementKind Kind = TDrawElementKind::dkLine;
+};
+
+// True when e must set the style before it is drawn; the key then becomes e's. Group markers
+// draw nothing and leave the key alone, so they never force a style change.
+bool NeedsStyle(TStyleKey& key, const TDrawElement& e);
+
+// A subgroup line shortened at each end by half the pen width (drawn with flat caps it stops
+// half a stroke short of its end points); a zero-length line is returned unchanged.
+QLineF InsetLine(const QLineF& line, double penWidth);
+
+// Pixels for a length in image units: halves round to the even neighbour.
+int ScaledPixels(int32_t units, double scale);
+
+}  // namespace pellmark
