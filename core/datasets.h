@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "format.h"
-#include "strings.h"
+#include "text_util.h"
 
 namespace pellmark {
 

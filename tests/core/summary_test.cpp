@@ -1,0 +1,86 @@
+// The summary report and the shared number formats.
+#include <gtest/gtest.h>
+
+#include "datasets.h"
+#include "format.h"
+#include "sample.h"
+#include "summary.h"
+
+using namespace pellmark;
+
+namespace {
+std::vector<std::string> SummaryOf(const std::string& text, TFormatSettings fs = FullStop) {
+  TGroupDataSets d;
+  d.ParseText(text, fs);
+  return WriteSummary(d, fs);
+}
+}  // namespace
+
+TEST(Summary, SampleBeginsWithTheKnownReport) {
+  for (char sep : {'.', ','}) {
+    TGroupDataSets d;
+    d.ParseText(SampleText(), TFormatSettings{sep});
+    const auto lines = WriteSummary(d, TFormatSettings{sep});
+    ASSERT_EQ(lines.size(), 19u);
+    std::vector<std::string> head(lines.begin(), lines.begin() + 8);
+    std::vector<std::string> want = {
+        "Groups: 6",
+        "Group 0 - Nucleus:",
+        "  N = 3: -20.831 \u00B1 1.635",
+        "  n = 96: -20.714 \u00B1 1.827",
+        "Group 1 - Centrosome:",
+        "  N = 3: -1.610 \u00B1 0.578",
+        "  n = 96: -1.652 \u00B1 1.229",
+        "Group 0 - Nucleus:",
+    };
+    if (sep == ',')
+      for (auto& w : want)
+        for (auto& c : w)
+          if (c == '.') c = ',';
+    EXPECT_EQ(head, want) << "separator " << sep;
+  }
+}
+
+TEST(Summary, HeadingsMarkersAndWidths) {
+  EXPECT_EQ(SummaryOf("text only\n"), (std::vector<std::string>{"Groups: 0"}));
+  // No header: one group per column, every heading shows slot 0; a single value and a single
+  // repeat print the -1 marker.
+  EXPECT_EQ(SummaryOf("5\t1000\n\t2000\n"),
+            (std::vector<std::string>{"Groups: 2", "Group 0:", "  N = 1: 5.000 \u00B1 -1.000",
+                                      "  n = 1: 5.000 \u00B1 -1.000", "Group 0:",
+                                      "  N = 2: 1500.000 \u00B1 500.000",
+                                      "  n = 2: 1500.000 \u00B1 500.000"}));
+  const auto slots = SummaryOf("1\t2\t\t3\n");
+  EXPECT_EQ(slots[1], "Group 0:");
+  EXPECT_EQ(slots[4], "Group 1:");
+  EXPECT_EQ(slots[7], "Group 0:");
+  const std::string longName(300, 'n');
+  EXPECT_EQ(SummaryOf(longName + "\n1\n")[1], "Group 0 - " + longName + ":");
+}
+
+struct GCase {
+  double v;
+  const char* text;
+};
+
+TEST(Format, GeneralForm) {
+  const GCase cases[] = {
+      {0, "0"},         {40, "40"},          {-80, "-80"},          {0.45, "0.45"},
+      {2.5, "2.5"},     {0.00001, "0.00001"}, {0.000009, "9E-6"},   {-1.5e-7, "-1.5E-7"},
+      {1e15, "1E15"},   {123456789012345, "123456789012345"},      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},        {1e20, "1E20"},        {0.0001, "0.0001"},
+      {1234.5, "1234.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatG(c.v), c.text) << c.v;
+  EXPECT_EQ(FormatG(-0.45, TFormatSettings{','}), "-0,45");
+  EXPECT_EQ(FormatG(1.5e-7, TFormatSettings{','}), "1,5E-7");
+}
+
+TEST(Format, FixedAndInteger) {
+  EXPECT_EQ(Format53(1.6354, FullStop), "1.635");
+  EXPECT_EQ(Format53(-1, FullStop), "-1.000");
+  EXPECT_EQ(Format53(0, FullStop), "0.000");
+  EXPECT_EQ(FormatFixed(0.5, 2), "0.50");
+  EXPECT_EQ(FormatFixed(3, 3, 8, TFormatSettings{','}), "   3,000");
+  EXPECT_EQ(FormatInt(-42), "-42");
+}
