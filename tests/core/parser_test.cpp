@@ -135,10 +135,17 @@ TEST(Parser, TextAfterNumbersIsIgnored) {
 }
 
 TEST(Parser, LeadingEmptyRowsAndColumns) {
+  // Empty rows are numeric rows: a name row after them is text after numbers and is ignored.
+  // The empty first column has no repeat and is dropped.
   const auto d = Parse("\n\t\n\tA\n\t1\n\t2\n");
   ASSERT_EQ(d.Subgroups.size(), 1u);
-  EXPECT_EQ(d.Subgroups[0].Name, "A");
+  EXPECT_EQ(d.Subgroups[0].Name, "");
   EXPECT_EQ(d.Subgroups[0].PointCount, 2);
+  EXPECT_EQ(d.Groups, (Groups{{0}}));
+
+  const auto named = Parse("\tA\n\t1\n\t2\n");
+  ASSERT_EQ(named.Subgroups.size(), 1u);
+  EXPECT_EQ(named.Subgroups[0].Name, "A");
 }
 
 TEST(Parser, LineEndsAsATextBoxSplitsThem) {

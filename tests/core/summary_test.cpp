@@ -45,7 +45,7 @@ TEST(Summary, HeadingsMarkersAndWidths) {
   EXPECT_EQ(SummaryOf("text only\n"), (std::vector<std::string>{"Groups: 0"}));
   // No header: one group per column, every heading shows slot 0; a single value and a single
   // repeat print the -1 marker.
-  EXPECT_EQ(SummaryOf("5\t1000\n\t2000\n"),
+  EXPECT_EQ(SummaryOf("5\t1000\n\t\n\t2000\n"),
             (std::vector<std::string>{"Groups: 2", "Group 0:", "  N = 1: 5.000 \u00B1 -1.000",
                                       "  n = 1: 5.000 \u00B1 -1.000", "Group 0:",
                                       "  N = 2: 1500.000 \u00B1 500.000",
