@@ -3,4 +3,5 @@
 namespace pellmark {
 int RunSummary(int argc, char** argv);  // argv[0] is "summary"
 int RunRender(int argc, char** argv);   // argv[0] is "render"
+int RunWindow(int argc, char** argv);   // the main window
 }  // namespace pellmark
