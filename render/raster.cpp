@@ -211,6 +211,12 @@ class TChartPainter {
 
 }  // namespace
 
+void PaintDrawElements(QPainter& painter, const TDrawElements& elements,
+                       const TPlotSettings& settings, double fontScale) {
+  TChartPainter chart(painter, settings, fontScale);
+  for (const TDrawElement& e : elements.Items) chart.Draw(e);
+}
+
 void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QImage& image,
                   uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx) {
   TDrawElements elements;
@@ -233,8 +239,7 @@ void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QIm
   QPainter painter(&image);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
   painter.scale(scale, scale);
-  TChartPainter chart(painter, settings, fontScale);
-  for (const TDrawElement& e : elements.Items) chart.Draw(e);
+  PaintDrawElements(painter, elements, settings, fontScale);
 }
 
 namespace {

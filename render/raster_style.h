@@ -1,6 +1,7 @@
 #pragma once
 // The small decisions of the raster painter, kept apart so that they can be checked directly.
 #include <QLineF>
+#include <QPainter>
 
 #include <cstdint>
 
@@ -22,6 +23,11 @@ bool NeedsStyle(TStyleKey& key, const TDrawElement& e);
 // A subgroup line shortened at each end by half the pen width (drawn with flat caps it stops
 // half a stroke short of its end points); a zero-length line is returned unchanged.
 QLineF InsetLine(const QLineF& line, double penWidth);
+
+// Paints elements in list order on a painter already set up (transform, render hints); labels
+// at FontSize * fontScale.
+void PaintDrawElements(QPainter& painter, const TDrawElements& elements,
+                       const TPlotSettings& settings, double fontScale);
 
 // Pixels for a length in image units: halves round to the even neighbour.
 int ScaledPixels(int32_t units, double scale);
