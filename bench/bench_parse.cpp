@@ -1,0 +1,58 @@
+// Parsing a large paste: 100,000 rows x 10 columns of two-decimal numbers with a name row and
+// an empty row every 1,000 rows (1,000,000 values), statistics sums included.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "datasets.h"
+
+namespace {
+
+std::string MakePaste(int rows, int cols) {
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> cents(-999999, 999999);
+  std::string text;
+  text.reserve(static_cast<size_t>(rows) * cols * 9);
+  for (int c = 0; c < cols; ++c) {
+    text += c ? "\tColumn " : "Column ";
+    text += std::to_string(c % 3);
+  }
+  text += "\r\n";
+  char buf[32];
+  for (int r = 0; r < rows; ++r) {
+    if (r > 0 && r % 1000 == 0) {
+      text.append(static_cast<size_t>(cols - 1), '\t');
+      text += "\r\n";
+    }
+    for (int c = 0; c < cols; ++c) {
+      const int v = cents(rng);
+      std::snprintf(buf, sizeof buf, "%s%d.%02d", v < 0 ? "-" : "", std::abs(v) / 100,
+                    std::abs(v) % 100);
+      if (c) text += '\t';
+      text += buf;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void BM_ParseMillionValues(benchmark::State& state) {
+  const std::string text = MakePaste(100000, 10);
+  for (auto _ : state) {
+    pellmark::TGroupDataSets data;
+    data.ParseText(text);
+    benchmark::DoNotOptimize(data.Subgroups.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ParseMillionValues)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
