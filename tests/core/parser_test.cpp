@@ -52,6 +52,8 @@ struct GroupingCase {
   std::vector<int> slots;
 };
 
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
+
 class ParserGrouping : public testing::TestWithParam<GroupingCase> {};
 
 TEST_P(ParserGrouping, FormsGroupsAndSlots) {
@@ -167,6 +169,8 @@ struct XCase {
   double minX, maxX;
   bool xMode;
 };
+
+void PrintTo(const XCase& c, std::ostream* os) { *os << c.name; }
 
 class ParserX : public testing::TestWithParam<XCase> {};
 
