@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace pellmark {
 
@@ -98,9 +99,11 @@ TPlotSettings& DefaultSettings() {
 
 void ApplyPreset(const TPlotSettings& preset, const std::vector<TSubgroupDataSetsStyle>& styles,
                  TPlotSettings& target) {
-  const std::vector<TSubgroupDataSetsStyle>& fallback = DefaultSettings().SubgroupStyles;
+  // Copies first: styles or the defaults may be the target itself.
+  std::vector<TSubgroupDataSetsStyle> own = styles;
+  const std::vector<TSubgroupDataSetsStyle> fallback = DefaultSettings().SubgroupStyles;
   target = preset;
-  target.SubgroupStyles = styles;
+  target.SubgroupStyles = std::move(own);
   // A preset with fewer styles than the window keeps the window's remaining rows.
   for (size_t i = target.SubgroupStyles.size(); i < fallback.size(); ++i)
     target.SubgroupStyles.push_back(fallback[i]);
