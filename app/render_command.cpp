@@ -1,10 +1,285 @@
-#include <iostream>
+// pellmark render: the chart of a data file as SVG, PNG, TIFF or JPEG, without a window.
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "atomic_file.h"
+#include "cli_settings.h"
 #include "commands.h"
+#include "datasets.h"
+#include "summary.h"
+#include "svg.h"
+
+#ifdef PELLMARK_HAVE_QT
+#include <QGuiApplication>
+
+#include "qt_text_measurer.h"
+#include "raster.h"
+#endif
 
 namespace pellmark {
-int RunRender(int, char**) {
-  std::cerr << "pellmark render: not available yet\n";
-  return 2;
+
+namespace {
+
+constexpr const char* Usage = "usage: pellmark render INPUT -o OUTPUT [options]";
+
+void PrintHelp() {
+  std::cout << Usage << R"HELP(
+
+Draws the chart of a data file as the window would after pasting it, and writes it to OUTPUT.
+
+INPUT   TAB-separated text as a spreadsheet copies it (UTF-8): an optional row of column
+        names (equal names form groups), an optional row of "X:" positions, numeric rows,
+        and empty cells between repeats. "-" reads standard input.
+OUTPUT  The format follows the extension (any letter case):
+          .png .tif .tiff   raster at twice the chart size, transparent background
+          .jpg .jpeg        raster at twice the chart size, white background, quality 90
+          .svg              SVG vector document
+        Any other extension is replaced by .svg, and a name without one gets .svg appended,
+        as the window's save does. The file is replaced only once it is complete.
+
+Options
+  -o, --output FILE          the output file (required)
+  --decimal-separator . | ,  decimal separator of INPUT and of the tick labels (default .)
+  --preset wembrel | ziru    apply a preset as its button does: its style and a Y range
+                             chosen from the data; size, font and the three check boxes stay
+  --set NAME=VALUE           set one control of the settings panel; repeatable
+  --summary                  also print the statistics summary to standard output
+  -h, --help                 this text
+
+The settings are those of the window after: start; FontName and FontSize from --set (as if
+chosen before the paste, so that the width leaves the right room for the labels); the paste
+of INPUT (automatic Y range and step, height 800, default width); the preset; every other
+--set in the order given.
+
+Settings (NAME compares without regard to case; numbers use a full stop):
+  Width, Height              whole numbers above 0; clamped to 120..3000 and 120..2000
+  LowY, HighY, YStep         numbers; a negative step turns positive, a step of 0 becomes a
+                             quarter of the range
+  GroupGap 0..0.8            SubgroupGap 0..1            SymbolGap 0.25..3
+  AxisLineWidth, TickLineWidth, GridLineWidth, SymbolLineWidth, ColumnLineWidth,
+  ErrorBarLineWidth          0.25..8
+  FontSize 6..25             FontName None | Helvetica | Arial | Calibri | Cambria |
+                             "Times New Roman" (None: no tick labels)
+  ShowColumn, UseColumnFill, DrawGrid, ShowMidlines, ShowAllPoints
+                             true | false
+  AxisColor, TickColor, GridColor, ColumnFillColor
+                             #RRGGBB or #AARRGGBB
+  BackgroundColor            true (white, the window's "Fill background"), false (none), or
+                             a colour #RRGGBB / #AARRGGBB; it fills the SVG background only:
+                             PNG and TIFF stay transparent and JPEG white
+  ErrorBarType               0..8 or the item text:
+                             0 "No error bars"            1 "Mean (N, repeats)"
+                             2 "Mean ± SD (N, repeats)"   3 "Mean ± SEM (N, repeats)"
+                             4 "Mean (n, all points)"     5 "Mean ± SD (n, all points)"
+                             6 "Mean ± SE (n, all points)"
+                             7 "Boxplot, 1.5 IQR (all points)"
+                             8 "Boxplot, Min & Max (all points)"
+  SubgroupN.Symbol           N = 1..6; 0..7 or ○ ● ◻ ◼ ◇ ◆ △ ▲ (even: open, odd: filled;
+                             circle, square, diamond, triangle)
+  SubgroupN.Color            #RRGGBB (opaque)
+  SubgroupN.Size 2..20       the symbol size; while SameSize is true it sets all six rows
+  SubgroupN.Hidden           true | false; like a double click on the row label: the width
+                             returns to its default and the group gap follows the number of
+                             visible subgroups (set Width or GroupGap after it to override)
+  SameSize                   true (default) | false; turning it on gives all rows the size
+                             of row 1
+  BlackColumnBorder, BlackErrorBars
+                             true (default) | false: black, or the row colour
+
+Exit status: 0 on success; 2 for any problem (bad option, unreadable INPUT, unknown setting,
+bad value, output folder missing or not writable), with one line on standard error. No output
+file is created or changed then.
+)HELP";
 }
+
+struct TRenderArgs {
+  std::string Input;
+  std::string Output;
+  TFormatSettings Format{};
+  TPreset Preset = TPreset::None;
+  std::vector<TSettingAssignment> Assignments;
+  bool Summary = false;
+  bool Help = false;
+};
+
+// Takes the value of an option given as "--name value" or "--name=value".
+bool OptionValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
+                 std::string& value) {
+  const std::string n = name;
+  if (arg == n) {
+    if (i + 1 >= argc) throw TCliError(n + " needs a value");
+    value = argv[++i];
+    return true;
+  }
+  if (arg.size() > n.size() && arg.compare(0, n.size(), n) == 0 && arg[n.size()] == '=') {
+    value = arg.substr(n.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+TRenderArgs ParseArgs(int argc, char** argv) {
+  TRenderArgs args;
+  bool haveInput = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string value;
+    if (arg == "-h" || arg == "--help") {
+      args.Help = true;
+    } else if (arg == "--summary") {
+      args.Summary = true;
+    } else if (OptionValue(arg, "-o", i, argc, argv, value) ||
+               OptionValue(arg, "--output", i, argc, argv, value)) {
+      if (value.empty()) throw TCliError("the output file name is empty");
+      args.Output = value;
+    } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
+      if (value != "." && value != ",")
+        throw TCliError("invalid decimal separator \"" + value + "\": expected . or ,");
+      args.Format.DecimalSeparator = value[0];
+    } else if (OptionValue(arg, "--preset", i, argc, argv, value)) {
+      args.Preset = ParsePreset(value);
+    } else if (OptionValue(arg, "--set", i, argc, argv, value)) {
+      args.Assignments.push_back(ParseAssignment(value));
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw TCliError("unknown option \"" + arg + "\"");
+    } else {
+      if (haveInput) throw TCliError("more than one input file: \"" + arg + "\"");
+      args.Input = arg;
+      haveInput = true;
+    }
+  }
+  if (args.Help) return args;
+  if (!haveInput) throw TCliError(std::string("no input file; ") + Usage);
+  if (args.Output.empty()) throw TCliError(std::string("no output file (-o); ") + Usage);
+  return args;
+}
+
+std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+[[maybe_unused]] std::string ReadInput(const std::string& name) {
+  std::string text;
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) throw TCliError("cannot read standard input");
+  } else {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0)
+      throw TCliError("cannot read \"" + name + "\": " + Reason(errno));
+    if (S_ISDIR(st.st_mode)) throw TCliError("cannot read \"" + name + "\": " + Reason(EISDIR));
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw TCliError("cannot read \"" + name + "\": " + Reason(errno));
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) throw TCliError("cannot read \"" + name + "\": " + Reason(EIO));
+    text = std::move(buf).str();
+  }
+  // A file saved by an editor may start with a byte-order mark; pasted text never does.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+
+enum class TOutputKind { Svg, Png, Tiff, Jpeg };
+
+// The extension decides the format, as the window's save does: the part from the last "."
+// of the file name, lower-cased; anything that is no raster format becomes an SVG file.
+[[maybe_unused]] TOutputKind OutputKind(std::string& fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = fileName.find_last_of('.');
+  if (dot != std::string::npos && dot < nameStart) dot = std::string::npos;
+  std::string ext = dot == std::string::npos ? "" : fileName.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (ext == ".png") return TOutputKind::Png;
+  if (ext == ".tif" || ext == ".tiff") return TOutputKind::Tiff;
+  if (ext == ".jpg" || ext == ".jpeg") return TOutputKind::Jpeg;
+  if (ext != ".svg") fileName = (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".svg";
+  return TOutputKind::Svg;
+}
+
+[[maybe_unused]] void CheckOutputFolder(const std::string& fileName) {
+  const std::string folder = FolderOf(fileName);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    throw TCliError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
+                    Reason(errno));
+  if (!S_ISDIR(st.st_mode))
+    throw TCliError("cannot write \"" + fileName + "\": \"" + folder + "\" is not a folder");
+  if (::access(folder.c_str(), W_OK) != 0)
+    throw TCliError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
+                    Reason(errno));
+  if (::stat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw TCliError("cannot write \"" + fileName + "\": " + Reason(EISDIR));
+}
+
+#ifdef PELLMARK_HAVE_QT
+int Render(const TRenderArgs& args) {
+  std::string output = args.Output;
+  const TOutputKind kind = OutputKind(output);
+  CheckOutputFolder(output);
+  TGroupDataSets data;
+  data.ParseText(ReadInput(args.Input), args.Format);
+
+  // No display is needed: fonts and images work on the offscreen platform.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int qtArgc = 1;
+  static char qtName[] = "pellmark";
+  static char* qtArgv[] = {qtName, nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+  QtTextMeasurer measurer;
+  TLayoutContext ctx;
+  ctx.Measurer = &measurer;
+  ctx.ScreenScale = 1;  // files do not depend on the display the command runs on
+  ctx.Format = args.Format;
+
+  const TPlotSettings settings = BuildRenderSettings(data, args.Preset, args.Assignments, ctx);
+  switch (kind) {
+    case TOutputKind::Svg:
+      SaveSvgFile(data, settings, output, ctx);
+      break;
+    case TOutputKind::Png:
+    case TOutputKind::Tiff:
+      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx);
+      break;
+    case TOutputKind::Jpeg:
+      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
+      break;
+  }
+  if (args.Summary)
+    for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
+  return 0;
+}
+#endif
+
+}  // namespace
+
+int RunRender(int argc, char** argv) {
+  try {
+    const TRenderArgs args = ParseArgs(argc, argv);
+    if (args.Help) {
+      PrintHelp();
+      return 0;
+    }
+#ifdef PELLMARK_HAVE_QT
+    return Render(args);
+#else
+    std::cerr << "pellmark render: this build has no Qt; rendering needs the Qt build\n";
+    return 2;
+#endif
+  } catch (const std::exception& e) {
+    std::cerr << "pellmark render: " << e.what() << '\n';
+    return 2;
+  }
+}
+
 }  // namespace pellmark

@@ -88,7 +88,7 @@ void AppendLineRule(std::string& s, const char* name, uint32_t color, float widt
   s += "; stroke-linecap: square;}";
 }
 
-void WriteStyle(std::ostream& out, const TGroupDataSets& data, const TPlotSettings& settings) {
+void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& settings) {
   std::string s;
   WriteUtf8Line(out, "  <style>");
   AppendLineRule(s, "axis-line", settings.AxisColor, settings.AxisLineWidth);
@@ -111,7 +111,7 @@ void WriteStyle(std::ostream& out, const TGroupDataSets& data, const TPlotSettin
   const bool boxes = settings.ShowColumn || IsBoxPlot(settings.ErrorBarType);
   const bool errorBars = settings.ErrorBarType != TErrorBarType::ebNone;
   const size_t count = std::min(settings.SubgroupStyles.size(),
-                                static_cast<size_t>(std::max(data.SlotCount, 0)));
+                                static_cast<size_t>(std::max(slotCount, 0)));
   for (size_t i = 0; i < count; ++i) {
     const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[i];
     if (style.Hidden) continue;
@@ -300,7 +300,11 @@ void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
                       std::ostream& out, const TLayoutContext& ctx) {
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
+  WriteSvgElements(elements, data.SlotCount, settings, out);
+}
 
+void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
+                      const TPlotSettings& settings, std::ostream& out) {
   std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
   AppendInt(s, settings.Width);
   s += "\" height=\"";
@@ -310,7 +314,7 @@ void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
   if (settings.BackgroundColor != 0)
     WriteUtf8Line(out, "  <rect width=\"100%\" height=\"100%\" fill=\"" +
                            SvgColor(settings.BackgroundColor) + "\"/>");
-  WriteStyle(out, data, settings);
+  WriteStyle(out, slotCount, settings);
   WriteUtf8Line(out, "");
 
   int depth = 1;

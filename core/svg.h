@@ -12,6 +12,8 @@
 
 namespace pellmark {
 
+struct TDrawElements;
+
 std::string SvgNumber(float value);
 std::string SvgColor(uint32_t color);
 // n + 1 vertices around (x, y) at radius r, the first straight above, clockwise on screen.
@@ -24,6 +26,9 @@ void WriteUtf8Line(std::ostream& out, std::string_view text);
 
 void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
                       std::ostream& out, const TLayoutContext& ctx);
+// The document for an element list made already; slotCount limits the subgroup style rules.
+void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
+                      const TPlotSettings& settings, std::ostream& out);
 // Writes through a temporary file in the target's folder, renamed over the target only when
 // everything was written; throws std::runtime_error naming the file and the reason otherwise.
 void SaveSvgFile(const TGroupDataSets& data, const TPlotSettings& settings,
