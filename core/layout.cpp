@@ -159,7 +159,8 @@ void TLayout::DrawFrame(const std::vector<double>& ticks) {
     const double y = Y(t);
     if (!frame_.IsInPlot(y)) continue;
     // No grid line at 0, where the zero line lies.
-    if (s_.DrawGrid && std::fabs(t) > frame_.Step / 100) e_.AddLine(GridStyle, plotLeft_, y, right, y);
+    if (s_.DrawGrid && std::fabs(t) > frame_.Step / 100)
+      e_.AddLine(GridStyle, plotLeft_, y, right, y);
     e_.AddLine(TickStyle, plotLeft_ - s_.TickLength, y, plotLeft_, y);
   }
   e_.AddLine(AxisStyle, plotLeft_, Top(), plotLeft_, Bottom());
