@@ -1,0 +1,224 @@
+// The same chart drawn by the raster painter and by the SVG writer (rendered by QtSvg) must
+// look the same: both consume one element list, so any disagreement in geometry, colour,
+// style choice or font size shows up as pixels that differ.
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qt_text_measurer.h"
+#include "labels.h"
+#include "raster.h"
+#include "svg.h"
+
+namespace pellmark {
+namespace {
+
+// TAB-separated input: a header row, an optional X row and `repeats` repeats of `rows` rows,
+// filled with reproducible values around a different centre per column.
+std::string MakeInput(const std::vector<std::string>& names, const std::vector<std::string>& xs,
+                      int repeats, int rows, double spread, double scale = 1.0) {
+  std::string text;
+  auto row = [&text](const std::vector<std::string>& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) text += (i ? "\t" : "") + cells[i];
+    text += "\n";
+  };
+  row(names);
+  if (!xs.empty()) row(xs);
+  unsigned seed = 12345;
+  for (int r = 0; r < repeats; ++r) {
+    if (r > 0) row(std::vector<std::string>(names.size(), ""));
+    for (int i = 0; i < rows; ++i) {
+      std::vector<std::string> cells;
+      for (size_t c = 0; c < names.size(); ++c) {
+        seed = seed * 1103515245u + 12345u;
+        const double u = ((seed >> 8) % 10000) / 10000.0 - 0.5;
+        const double centre = 10.0 * (static_cast<int>(c % 5) - 1);
+        cells.push_back(std::to_string((centre + u * spread) * scale));
+      }
+      row(cells);
+    }
+  }
+  return text;
+}
+
+struct Chart {
+  const char* name;
+  std::string input;
+  void (*adjust)(TPlotSettings&);
+};
+
+void Shapes(TPlotSettings& s, std::initializer_list<TSymbolShape> shapes, bool fillEven) {
+  int i = 0;
+  for (TSymbolShape shape : shapes) {
+    TSubgroupDataSetsStyle& st = s.SubgroupStyles[static_cast<size_t>(i)];
+    st.Symbol = shape;
+    st.Size = 11;
+    st.FillColor = (i % 2 == 0) == fillEven ? st.Color : 0;
+    ++i;
+  }
+}
+
+const std::vector<Chart>& Charts() {
+  static const std::vector<Chart> charts = {
+      {"box plots over columns, open circles",
+       MakeInput({"A", "B", "A", "B", "A", "B"}, {}, 3, 8, 40),
+       [](TPlotSettings&) {}},
+      {"columns with SD error bars, filled squares, grid",
+       MakeInput({"A", "B", "C", "A", "B", "C"}, {}, 3, 5, 30),
+       [](TPlotSettings& s) {
+         s.ErrorBarType = TErrorBarType::ebSDRepeats;
+         s.UseColumnFill = false;
+         s.DrawGrid = true;
+         s.GridLineWidth = 1;
+         Shapes(s, {TSymbolShape::ssSquare, TSymbolShape::ssSquare, TSymbolShape::ssSquare},
+                true);
+       }},
+      {"min-max box plots, all four shapes, mid-lines",
+       MakeInput({"A", "B", "C", "D", "A", "B", "C", "D"}, {}, 2, 6, 50),
+       [](TPlotSettings& s) {
+         s.ErrorBarType = TErrorBarType::ebBoxMinMax;
+         s.ShowColumn = false;
+         s.ShowMidlines = true;
+         s.Width = 900;
+         Shapes(s, {TSymbolShape::ssCircle, TSymbolShape::ssSquare, TSymbolShape::ssDiamond,
+                    TSymbolShape::ssTriangle},
+                false);
+       }},
+      {"X mode with SEM bars, diamonds and triangles, serif labels",
+       MakeInput({"A", "B", "A", "B", "A", "B"}, {"X:0", "X:0", "X:2", "X:2", "X:5", "X:5"}, 3,
+                 4, 20),
+       [](TPlotSettings& s) {
+         s.ErrorBarType = TErrorBarType::ebSEMRepeats;
+         s.ShowColumn = false;
+         s.FontName = "Times New Roman";
+         s.Margin = 60;  // room for the whole label column
+         Shapes(s, {TSymbolShape::ssDiamond, TSymbolShape::ssTriangle}, true);
+       }},
+      {"decimal labels, small font, mean and SD of all points",
+       MakeInput({"A", "B", "A", "B"}, {}, 1, 12, 30, 0.02),
+       [](TPlotSettings& s) {
+         s.LowY = -0.9;
+         s.HighY = 0.9;
+         s.YStep = 0.45;
+         s.FontName = "Arial";
+         s.FontSize = 11;
+         s.Margin = 40;
+         s.ErrorBarType = TErrorBarType::ebSDAll;
+         s.Width = 500;
+         s.Height = 400;
+       }},
+  };
+  return charts;
+}
+
+// Valid CSS that QtSvg 6.4 does not understand, spelled the way it does: rgba() colours (it
+// paints them black) and font families with blanks that are not quoted (it falls back to the
+// default family).
+QByteArray ForQtSvg(const std::string& document) {
+  QString svg = QString::fromStdString(document);
+  static const QRegularExpression rgba(
+      QStringLiteral("(fill|stroke): rgba\\((\\d+), (\\d+), (\\d+), ([0-9.]+)\\)"));
+  static const QRegularExpression family(QStringLiteral("font-family: ([^;]+);"));
+  svg.replace(rgba, QStringLiteral("\\1: rgb(\\2, \\3, \\4); \\1-opacity: \\5"));
+  svg.replace(family, QStringLiteral("font-family: '\\1';"));
+  return svg.toUtf8();
+}
+
+QImage RenderSvg(const TGroupDataSets& data, const TPlotSettings& s, const TLayoutContext& ctx,
+                 QSize size) {
+  std::ostringstream out;
+  WriteSvgDocument(data, s, out, ctx);
+  QSvgRenderer renderer(ForQtSvg(out.str()));
+  EXPECT_TRUE(renderer.isValid());
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  SetPixelResolution(image);  // as the raster painter's image
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+struct Comparison {
+  long ink = 0;     // pixels not white in either image
+  long differ = 0;  // pixels whose channels differ by more than a quarter of the range
+  QRect inkA, inkB;
+};
+
+Comparison Compare(const QImage& a, const QImage& b, const QRect& region) {
+  Comparison c;
+  for (int y = region.top(); y <= region.bottom(); ++y) {
+    const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = region.left(); x <= region.right(); ++x) {
+      if (pa[x] != 0xFFFFFFFFu) c.inkA |= QRect(x, y, 1, 1);
+      if (pb[x] != 0xFFFFFFFFu) c.inkB |= QRect(x, y, 1, 1);
+      if (pa[x] == 0xFFFFFFFFu && pb[x] == 0xFFFFFFFFu) continue;
+      ++c.ink;
+      const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])),
+                              std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                              std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+      if (d > 64) ++c.differ;
+    }
+  }
+  return c;
+}
+
+// Right of the labels the two outputs differ by design only at line ends (the SVG gives axis
+// and tick lines square caps and draws subgroup lines to their end points; the raster ends
+// every line flat and insets subgroup lines by half a stroke) and in how edges are
+// antialiased: about 1 % of the inked pixels there. Shifting either chart by one pixel makes
+// 7 % or more differ.
+constexpr double AllowedDifferingFraction = 0.03;
+// The labels are placed by different rules (the SVG's baseline sits 0.625 x FontSize below
+// the anchor, the raster centres the label's line box on the anchor raised by 0.1 x FontSize),
+// up to two pixels apart vertically at scale 2; horizontally both end at the anchor and share
+// the font size, so the label column's ink may differ by a pixel there.
+constexpr int LabelSlackX = 1, LabelSlackY = 3;
+
+TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  constexpr double scale = 2.0;
+  for (const Chart& chart : Charts()) {
+    SCOPED_TRACE(chart.name);
+    TGroupDataSets data;
+    data.ParseText(chart.input);
+    ASSERT_FALSE(data.Groups.empty());
+    TPlotSettings s = WindowDefaultSettings();
+    s.BackgroundColor = 0;
+    chart.adjust(s);
+
+    QImage raster;
+    DrawToBitmap(data, s, raster, 0xFFFFFFFFu, scale, LabelFontFactor, ctx);
+    const QImage svg = RenderSvg(data, s, ctx, raster.size());
+
+    // The label column ends LabelGap short of the tick marks.
+    const int labelsEnd = static_cast<int>(
+        (LabelWidth(s, LabelDecimals(s), ctx) + s.Margin - s.LabelGap / 2) * scale);
+    const Comparison labels = Compare(raster, svg, QRect(0, 0, labelsEnd, raster.height()));
+    ASSERT_GT(labels.inkA.width(), 20);
+    EXPECT_NEAR(labels.inkA.left(), labels.inkB.left(), LabelSlackX);
+    EXPECT_NEAR(labels.inkA.right(), labels.inkB.right(), LabelSlackX);
+    EXPECT_NEAR(labels.inkA.top(), labels.inkB.top(), LabelSlackY);
+    EXPECT_NEAR(labels.inkA.bottom(), labels.inkB.bottom(), LabelSlackY);
+
+    const Comparison plot =
+        Compare(raster, svg, QRect(labelsEnd, 0, raster.width() - labelsEnd, raster.height()));
+    ASSERT_GT(plot.ink, 2000);
+    EXPECT_LT(static_cast<double>(plot.differ) / plot.ink, AllowedDifferingFraction)
+        << plot.differ << " of " << plot.ink << " inked pixels differ";
+  }
+}
+
+}  // namespace
+}  // namespace pellmark
