@@ -21,6 +21,7 @@
 
 #ifdef PELLMARK_HAVE_QT
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include "qt_text_measurer.h"
 #include "raster.h"
@@ -223,6 +224,13 @@ enum class TOutputKind { Svg, Png, Tiff, Jpeg };
 }
 
 #ifdef PELLMARK_HAVE_QT
+// Standard error carries the command's own messages only; Qt's notes about the environment
+// (no runtime folder, no display) would bury them. Critical messages still get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::cerr << "pellmark render: " << message.toStdString() << '\n';
+}
+
 int Render(const TRenderArgs& args) {
   std::string output = args.Output;
   const TOutputKind kind = OutputKind(output);
@@ -232,6 +240,7 @@ int Render(const TRenderArgs& args) {
 
   // No display is needed: fonts and images work on the offscreen platform.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(QuietQtMessages);
   static int qtArgc = 1;
   static char qtName[] = "pellmark";
   static char* qtArgv[] = {qtName, nullptr};
