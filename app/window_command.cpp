@@ -1,20 +1,43 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "commands.h"
-#include "datasets.h"
-#include "sample.h"
-#include "summary.h"
+
+#ifdef PELLMARK_HAVE_QT
+#include <QApplication>
+
+#include "form_main.h"
+#endif
 
 namespace pellmark {
 
-// The window is not built yet; until it is, show what the engine makes of the sample.
-int RunWindow(int, char**) {
-  std::cout << "The Pellmark window is coming soon. Meanwhile, the summary of the built-in sample:\n\n";
-  TGroupDataSets data;
-  data.ParseText(SampleText());
-  for (const auto& line : WriteSummary(data, FullStop)) std::cout << line << "\n";
-  std::cout << "\nTry: pellmark render --help\n";
-  return 0;
+namespace {
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+int RunWindow(int argc, char** argv) {
+#ifdef PELLMARK_HAVE_QT
+  // Without any display Qt would abort with a long plugin message; say it in one line.
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+    std::cerr << "pellmark: the window needs a display; try `xvfb-run pellmark`, or "
+                 "`pellmark render` to write a chart without a window\n";
+    return 2;
+  }
+  QApplication app(argc, argv);
+  TForm1 form;
+  form.show();
+  return app.exec();
+#else
+  (void)argc;
+  (void)argv;
+  std::cerr << "pellmark: this build has no window; use `pellmark render` or `pellmark summary`\n";
+  return 2;
+#endif
 }
 
 }  // namespace pellmark

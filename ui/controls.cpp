@@ -1,0 +1,240 @@
+#include "controls.h"
+
+#include <QColorDialog>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pellmark {
+
+// ---- TEditBox ----
+
+TEditBox::TEditBox(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::editingFinished, this, &TEditBox::Confirm);
+}
+
+void TEditBox::SetText(const QString& text) {
+  const bool differs = text != QLineEdit::text();
+  if (differs) setText(text);
+  confirmed_ = text;
+  if (differs) emit Changed();
+}
+
+void TEditBox::Confirm() {
+  if (text() == confirmed_) return;
+  confirmed_ = text();
+  emit Changed();
+}
+
+// ---- TTrackBar ----
+
+TTrackBar::TTrackBar(double min, double max, double step, double value, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), min_(min), max_(max), step_(step) {
+  setRange(0, static_cast<int>(std::lround((max - min) / step)));
+  setSingleStep(1);
+  setPageStep(std::max(1, maximum() / 10));
+  SetValue(value);
+  connect(this, &QSlider::valueChanged, this, [this] {
+    if (isSliderDown())
+      emit Tracking();
+    else
+      emit Changed();
+  });
+  connect(this, &QSlider::sliderPressed, this, [this] { pressedPosition_ = sliderPosition(); });
+  connect(this, &QSlider::sliderReleased, this, [this] {
+    if (this->value() != pressedPosition_) emit Changed();
+  });
+}
+
+float TTrackBar::Value() const { return static_cast<float>(min_ + value() * step_); }
+
+void TTrackBar::SetValue(double v) {
+  const double k = std::nearbyint((v - min_) / step_);
+  setValue(static_cast<int>(std::clamp(k, 0.0, static_cast<double>(maximum()))));
+}
+
+// ---- TColorBox ----
+
+TColorBox::TColorBox(uint32_t color, bool alpha, QWidget* parent)
+    : QToolButton(parent), color_(color), alpha_(alpha) {
+  connect(this, &QToolButton::clicked, this, &TColorBox::Pick);
+}
+
+void TColorBox::SetColor(uint32_t color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+  emit Changed();
+}
+
+void TColorBox::mousePressEvent(QMouseEvent* event) {
+  emit MouseDown(event->button());
+  if (event->button() == Qt::LeftButton) QToolButton::mousePressEvent(event);
+}
+
+void TColorBox::paintEvent(QPaintEvent* event) {
+  QToolButton::paintEvent(event);
+  QPainter p(this);
+  const QRect swatch = rect().adjusted(4, 4, -4, -4);
+  // A checkerboard under the swatch shows translucent colours as such.
+  const int cell = 4;
+  for (int y = swatch.top(); y <= swatch.bottom(); y += cell)
+    for (int x = swatch.left(); x <= swatch.right(); x += cell)
+      p.fillRect(QRect(x, y, cell, cell).intersected(swatch),
+                 ((x - swatch.left()) / cell + (y - swatch.top()) / cell) % 2 ? Qt::lightGray
+                                                                              : Qt::white);
+  p.fillRect(swatch, QColor::fromRgba(color_));
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(swatch.adjusted(0, 0, -1, -1));
+}
+
+void TColorBox::Pick() {
+  QColorDialog::ColorDialogOptions options;
+  if (alpha_) options |= QColorDialog::ShowAlphaChannel;
+  const QColor picked = QColorDialog::getColor(QColor::fromRgba(color_), this, toolTip(), options);
+  if (!picked.isValid()) return;
+  SetColor(alpha_ ? picked.rgba() : (picked.rgb() | 0xFF000000u));
+}
+
+// ---- TClickLabel ----
+
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLabel::mouseDoubleClickEvent(event);
+  emit DoubleClicked();
+}
+
+// ---- TInputMemo ----
+
+TInputMemo::TInputMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TInputMemo::InitText(const QString& text) { text_ = text; }
+
+void TInputMemo::SetText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  emit ChangeTracking();
+  emit Change();
+}
+
+// ---- TChartImage ----
+
+TChartImage::TChartImage(QWidget* parent) : QWidget(parent) {}
+
+void TChartImage::SetImage(const QImage& image) {
+  image_ = image;
+  update();
+}
+
+QRectF TChartImage::PictureRect() const {
+  if (image_.isNull() || width() <= 0 || height() <= 0) return {};
+  const double dpr = image_.devicePixelRatio() > 0 ? image_.devicePixelRatio() : 1.0;
+  const double w = image_.width() / dpr, h = image_.height() / dpr;
+  const double scale = std::min({1.0, width() / w, height() / h});
+  const double sw = w * scale, sh = h * scale;
+  return {(width() - sw) / 2, (height() - sh) / 2, sw, sh};
+}
+
+void TChartImage::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(PictureRect(), image_);
+}
+
+void TChartImage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit Clicked(event->position().toPoint());
+}
+
+// ---- TSplitter ----
+
+TSplitter::TSplitter(Qt::Orientation resize, QWidget* target, int minSize, bool targetBefore,
+                     QWidget* parent)
+    : QWidget(parent),
+      resize_(resize),
+      target_(target),
+      minSize_(minSize),
+      targetBefore_(targetBefore) {
+  setCursor(resize == Qt::Vertical ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  pressPos_ = event->globalPosition();
+  startSize_ = resize_ == Qt::Vertical ? target_->height() : target_->width();
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  const QPointF delta = event->globalPosition() - pressPos_;
+  const double along = resize_ == Qt::Vertical ? delta.y() : delta.x();
+  const int size =
+      std::max(minSize_, startSize_ + static_cast<int>(std::lround(targetBefore_ ? along : -along)));
+  if (resize_ == Qt::Vertical)
+    target_->setFixedHeight(size);
+  else
+    target_->setFixedWidth(size);
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  emit MouseUp();
+}
+
+// ---- TStackPanel ----
+
+TStackPanel::TStackPanel(QWidget* parent) : QWidget(parent) {}
+
+void TStackPanel::AddRow(QWidget* row) {
+  row->setParent(this);
+  row->installEventFilter(this);
+  rows_.append(row);
+}
+
+void TStackPanel::SetBottom(QWidget* bottom) {
+  bottom->setParent(this);
+  bottom_ = bottom;
+}
+
+void TStackPanel::Arrange() {
+  int y = 0;
+  for (QWidget* row : rows_) {
+    if (row->isHidden()) continue;
+    const int h = row->height() > 0 ? row->height() : row->minimumHeight();
+    row->setGeometry(0, y, width(), h);
+    y += h;
+  }
+  if (bottom_) bottom_->setGeometry(0, height() - bottom_->height(), width(), bottom_->height());
+}
+
+int TStackPanel::RowsBottom() const {
+  int y = 0;
+  for (const QWidget* row : rows_)
+    if (!row->isHidden()) y += row->height() > 0 ? row->height() : row->minimumHeight();
+  return y;
+}
+
+void TStackPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Arrange();
+}
+
+bool TStackPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) Arrange();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TStackPanel::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) emit Clicked();
+}
+
+}  // namespace pellmark

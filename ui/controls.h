@@ -1,0 +1,188 @@
+#pragma once
+// Small widgets that give the window's controls the behaviour its handlers rely on: a value
+// set from code raises the same change event as the user's change, edits confirm a value on
+// Enter or when focus leaves, and track bars carry single values on a fixed step.
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace pellmark {
+
+// A line edit whose Changed() means "the user confirmed a value": Enter or focus-out with a
+// different text, or a text set from code that differs. Typing alone raises nothing, so a
+// value passes through no half-typed state.
+class TEditBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TEditBox(QWidget* parent = nullptr);
+  // Sets the text; raises Changed() when it differs from the current one.
+  void SetText(const QString& text);
+
+ signals:
+  void Changed();
+
+ private:
+  void Confirm();
+  QString confirmed_;
+};
+
+// A horizontal slider over single values min + k * step. The value is computed in double and
+// then stored as a single, so 0.35 reads back as the single nearest 0.35.
+// Tracking(): the value changed while the thumb is dragged.
+// Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
+class TTrackBar : public QSlider {
+  Q_OBJECT
+ public:
+  TTrackBar(double min, double max, double step, double value, QWidget* parent = nullptr);
+  float Value() const;
+  // Snaps to the nearest step within the range.
+  void SetValue(double v);
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  double Step() const { return step_; }
+
+ signals:
+  void Tracking();
+  void Changed();
+
+ private:
+  double min_, max_, step_;
+  int pressedPosition_ = 0;
+};
+
+// A colour swatch that opens a colour picker on a left click. Colours are ARGB.
+class TColorBox : public QToolButton {
+  Q_OBJECT
+ public:
+  TColorBox(uint32_t color, bool alpha, QWidget* parent = nullptr);
+  uint32_t Color() const { return color_; }
+  // Raises Changed() when the colour differs.
+  void SetColor(uint32_t color);
+
+ signals:
+  void Changed();
+  // Every mouse press, before the picker opens; the right button is left to the form.
+  void MouseDown(Qt::MouseButton button);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Pick();
+  uint32_t color_;
+  bool alpha_;
+};
+
+// A label that reports double clicks.
+class TClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void DoubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The hidden holder of the input text. A new text set from code raises ChangeTracking() and
+// then Change(); the same text again raises neither. The text is kept as given, line ends
+// included, so that pasting the same clipboard text twice compares equal.
+class TInputMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TInputMemo(QWidget* parent = nullptr);
+  const QString& Text() const { return text_; }
+  // Sets the text without raising events (the design-time text).
+  void InitText(const QString& text);
+  void SetText(const QString& text);
+
+ signals:
+  void ChangeTracking();
+  void Change();
+
+ private:
+  QString text_;
+};
+
+// Shows a chart image drawn at devicePixelRatio, scaled down to fit with its aspect ratio kept,
+// centred. PictureRect() is where the picture actually is, in widget coordinates.
+class TChartImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TChartImage(QWidget* parent = nullptr);
+  void SetImage(const QImage& image);
+  const QImage& Image() const { return image_; }
+  QRectF PictureRect() const;
+
+ signals:
+  void Clicked(QPoint position);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QImage image_;
+};
+
+// A bar that resizes one neighbour by dragging: the neighbour's fixed height (vertical
+// resize) or width (horizontal resize) follows the mouse, never below minSize.
+class TSplitter : public QWidget {
+  Q_OBJECT
+ public:
+  // targetBefore: the resized neighbour lies above (or left of) the bar.
+  TSplitter(Qt::Orientation resize, QWidget* target, int minSize, bool targetBefore,
+            QWidget* parent = nullptr);
+
+ signals:
+  void MouseUp();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Qt::Orientation resize_;
+  QWidget* target_;
+  int minSize_;
+  bool targetBefore_;
+  bool dragging_ = false;
+  QPointF pressPos_;
+  int startSize_ = 0;
+};
+
+// Stacks its visible rows from the top at their fixed heights and keeps one widget at the
+// bottom. Rows may reach into the bottom widget; a hidden row takes no space.
+class TStackPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TStackPanel(QWidget* parent = nullptr);
+  void AddRow(QWidget* row);
+  void SetBottom(QWidget* bottom);
+  void Arrange();
+  // Bottom of the last visible row, from the panel's top.
+  int RowsBottom() const;
+
+ signals:
+  void Clicked();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QList<QWidget*> rows_;
+  QWidget* bottom_ = nullptr;
+};
+
+}  // namespace pellmark

@@ -1,0 +1,737 @@
+#include "form_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "axis.h"
+#include "cli_settings.h"
+#include "grid_model.h"
+#include "qt_text_measurer.h"
+#include "raster.h"
+#include "sample.h"
+#include "summary.h"
+#include "text_util.h"
+
+namespace pellmark {
+
+namespace {
+
+constexpr uint32_t Black = 0xFF000000;
+constexpr uint32_t White = 0xFFFFFFFF;
+constexpr uint32_t DarkGray = 0xFFA9A9A9;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Change detection: assigns and flags only when the value differs. NaN never equals itself,
+// so a NaN on either side counts as a change.
+template <typename T>
+void Store(T& field, const T& value, bool& changed) {
+  if (!(field == value)) {
+    field = value;
+    changed = true;
+  }
+}
+
+// A whole number with an optional sign, as an integer edit takes it.
+bool TryParseInt(std::string_view s, int32_t& value) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty() || s[0] == '+') return false;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+  return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+TFormatSettings LocaleFormat() {
+  // The default locale is the user's one unless a caller (a test) pinned another.
+  return {QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'};
+}
+
+void Place(QWidget* w, int rowHeight, int x, int width, int height) {
+  w->setGeometry(x, (rowHeight - height) / 2, width, height);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setObjectName("Form1");
+  setWindowTitle("Pellmark, 0.1 beta");
+  FFormat = LocaleFormat();
+  FMeasurer = std::make_unique<QtTextMeasurer>();
+  FContext = TLayoutContext{FMeasurer.get(), ScreenScale(), FFormat};
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+
+  BuildCommandBar();
+  root->addWidget(loMenu);
+  BuildDataArea();
+  root->addWidget(loTop);
+
+  // The top splitter: 6 high with a margin of 1 above and below.
+  spTop = new TSplitter(Qt::Vertical, loTop, 200 + 4, true, this);
+  spTop->setObjectName("spTop");
+  spTop->setFixedHeight(8);
+  root->addWidget(spTop);
+
+  auto* bottom = new QWidget(this);
+  auto* row = new QHBoxLayout(bottom);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addSpacing(8);
+  BuildSettingsPanel();
+  row->addWidget(loLeft);
+  row->addSpacing(8);
+  auto* divider = new QVBoxLayout;
+  divider->setContentsMargins(0, 0, 0, 8);
+  Panel1 = new QFrame(bottom);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedWidth(1);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setBackgroundRole(QPalette::Mid);
+  divider->addWidget(Panel1);
+  row->addLayout(divider);
+
+  loPlot = new QWidget(bottom);
+  loPlot->setObjectName("loPlot");
+  auto* plotLayout = new QVBoxLayout(loPlot);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  imPlot = new TChartImage(loPlot);
+  imPlot->setObjectName("imPlot");
+  plotLayout->addWidget(imPlot);
+  memoInput = new TInputMemo(loPlot);
+  memoInput->setObjectName("memoInput");
+  memoInput->setFont(QFont("Courier New"));
+  memoInput->setGeometry(7, 7, 200, 199);
+  memoInput->InitText(QString::fromUtf8(SampleText().data(),
+                                        static_cast<qsizetype>(SampleText().size())));
+  row->addWidget(loPlot, 1);
+  root->addWidget(bottom, 1);
+
+  resize(1024, 975);
+  WireEvents();
+  Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildCommandBar() {
+  loMenu = new QWidget(this);
+  loMenu->setObjectName("loMenu");
+  loMenu->setFixedHeight(32);
+  auto* bar = new QHBoxLayout(loMenu);
+  // Padding 4 plus each button's margins of 4 left, 8 top and 4 right.
+  bar->setContentsMargins(4 + 4, 8, 4 + 4, 0);
+  bar->setSpacing(4 + 4);
+  auto button = [&](const char* name, const char* caption, const char* tooltip) {
+    auto* b = new QPushButton(caption, loMenu);
+    b->setObjectName(name);
+    b->setFixedSize(80, 24);
+    if (tooltip) b->setToolTip(tooltip);
+    bar->addWidget(b, 0, Qt::AlignTop);
+    return b;
+  };
+  btnPaste = button("btnPaste", "Paste data", nullptr);
+  btnPaste->setStatusTip("If you want grouping, including one row of group name");
+  btnWembrel = button("btnWembrel", "Wembrel preset", nullptr);
+  btnZIRU = button("btnZIRU", "ZIRU preset", nullptr);
+  bar->addStretch(1);
+  btnCopyImage = button("btnCopyImage", "Copy image", nullptr);
+  btnSaveSVG = button("btnSaveSVG", "Save SVG", "Save image to a SVG vector file");
+  btnSavePNG = button("btnSavePNG", "Save PNG",
+                      "Save double-sized image to a PNG (pixel-based) image file");
+  btnClose = button("btnClose", "Close", "Quit");
+}
+
+void TForm1::BuildDataArea() {
+  loTop = new QWidget(this);
+  loTop->setObjectName("loTop");
+  loTop->setFixedHeight(272 + 4);
+  auto* area = new QHBoxLayout(loTop);
+  area->setContentsMargins(8, 4, 8, 0);
+  area->setSpacing(0);
+
+  Grid1 = new QTableView(loTop);
+  Grid1->setObjectName("Grid1");
+  FGridModel = new TGridModel(
+      [this](int c, int r, QVariant& v) { Grid1GetValue(c, r, v); }, this);
+  // The design-time column, replaced at the first rebuild.
+  FGridModel->AddColumn(TGridColumn{});
+  Grid1->setModel(FGridModel);
+  Grid1->setAlternatingRowColors(true);
+  Grid1->setShowGrid(true);
+  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid1->verticalHeader()->hide();
+  Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  Grid1->horizontalHeader()->setDefaultSectionSize(80);
+  QPalette pal = Grid1->palette();
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               pal.color(QPalette::Active, QPalette::HighlightedText));
+  Grid1->setPalette(pal);
+  area->addWidget(Grid1, 1);
+
+  memoSummary = new QPlainTextEdit(loTop);
+  memoSummary->setObjectName("memoSummary");
+  memoSummary->setReadOnly(true);
+  QFont mono("Courier New");
+  mono.setStyleHint(QFont::TypeWriter);
+  memoSummary->setFont(mono);
+  memoSummary->setFixedWidth(239);
+
+  spMemo = new TSplitter(Qt::Horizontal, memoSummary, 200, false, loTop);
+  spMemo->setObjectName("spMemo");
+  spMemo->setFixedWidth(8);
+  area->addWidget(spMemo);
+  area->addWidget(memoSummary);
+}
+
+void TForm1::BuildSettingsPanel() {
+  loLeft = new TStackPanel(this);
+  loLeft->setObjectName("loLeft");
+  loLeft->setFixedWidth(296);
+
+  QWidget* current = nullptr;
+  int currentHeight = 0;
+  auto row = [&](const char* name, int height) {
+    auto* r = new QWidget;
+    r->setObjectName(name);
+    r->setFixedHeight(height);
+    loLeft->AddRow(r);
+    current = r;
+    currentHeight = height;
+    return r;
+  };
+  auto label = [&](const char* name, const QString& text, int x, int width,
+                   Qt::Alignment align = Qt::AlignLeft) {
+    auto* l = new QLabel(text, current);
+    l->setObjectName(name);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setGeometry(x, 0, width, currentHeight);
+    return l;
+  };
+  auto edit = [&](const char* name, const char* text, const char* prompt, const char* tooltip,
+                  int x) {
+    auto* e = new TEditBox(current);
+    e->setObjectName(name);
+    e->setMaxLength(8);
+    e->SetText(text);
+    e->setPlaceholderText(prompt);
+    e->setToolTip(tooltip);
+    Place(e, currentHeight, x, 52, 22);
+    return e;
+  };
+  auto small = [&](const char* name, const QString& text, const char* tooltip, int x) {
+    auto* b = new QPushButton(text, current);
+    b->setObjectName(name);
+    b->setToolTip(tooltip);
+    Place(b, currentHeight, x, 22, 22);
+    return b;
+  };
+  auto track = [&](const char* name, double min, double max, double step, double value,
+                   const char* tooltip) {
+    auto* t = new TTrackBar(min, max, step, value, current);
+    t->setObjectName(name);
+    if (tooltip) t->setToolTip(tooltip);
+    Place(t, currentHeight, 200, 96, 19);
+    return t;
+  };
+  auto colour = [&](const char* name, uint32_t color, bool alpha, const QString& tooltip) {
+    auto* c = new TColorBox(color, alpha, current);
+    c->setObjectName(name);
+    c->setToolTip(tooltip);
+    Place(c, currentHeight, 132, 64, 22);
+    return c;
+  };
+  auto combo = [&](const char* name, int x, int width) {
+    auto* c = new QComboBox(current);
+    c->setObjectName(name);
+    Place(c, currentHeight, x, width, 22);
+    return c;
+  };
+  auto check = [&](const char* name, const char* text, bool checked, int x, int y, int width,
+                   int height) {
+    auto* c = new QCheckBox(text, current);
+    c->setObjectName(name);
+    c->setChecked(checked);
+    c->setGeometry(x, y, width, height);
+    return c;
+  };
+
+  loSize = row("loSize", 28);
+  lbSize = label("lbSize", "Size:", 0, 60);
+  edWidth = edit("edWidth", "960", "Picture width", "Picture width", 60);
+  lbSizeX = label("lbSizeX", "×", 110, 14, Qt::AlignHCenter);
+  edHeight = edit("edHeight", "800", "Picture height", "Picture height", 124);
+  btnAutoSize = small("btnAutoSize", "✷", "Change image size to default", 176);
+  btnDecreaseWidth = small("btnDecreaseWidth", "-", "Decrease width", 252);
+  btnIncreaseWidth = small("btnIncreaseWidth", "+", "Increase width", 274);
+
+  loYRange = row("loYRange", 28);
+  lbYRange = label("lbYRange", "Y range:", 0, 60);
+  edLowY = edit("edLowY", "-80", "Minimum of Y", "Minimum of Y", 60);
+  lbYRangeTo = label("lbYRangeTo", "-", 110, 14, Qt::AlignHCenter);
+  edHighY = edit("edHighY", "80", "Maximum of Y", "Maximum of Y", 124);
+  btnAuoRange = small("btnAuoRange", "✷", "Change Y range and step to default", 176);
+  edYSteps = edit("edYSteps", "40", "Tick mark", "Unit of tick marks", 200);
+  btnDecreaseSteps = small("btnDecreaseSteps", "-", "Decrease Y step", 252);
+  btnIncreaseSteps = small("btnIncreaseSteps", "+", "Increase Y step", 274);
+
+  loFont = row("loFont", 28);
+  lbFont = label("lbFont", "Labels:", 0, 60);
+  cbFont = combo("cbFont", 60, 136);
+  for (const char* item : FontItems) cbFont->addItem(item);
+  cbFont->setCurrentIndex(1);
+  cbFont->setMaxVisibleItems(20);
+  tbFontSize = track("tbFontSize", 6, 25, 1, 19, nullptr);
+
+  loGroupGaps = row("loGroupGaps", 28);
+  lbGroupGaps = label("lbGroupGaps", "Group gaps:", 0, 196);
+  tbGroupGaps = track("tbGroupGaps", 0, 0.8, 0.01, 0.35,
+                      "Distance between two groups, % of group width");
+
+  loSubgroupGaps = row("loSubgroupGaps", 28);
+  lbSubgroupGaps = label("lbSubgroupGaps", "Subgroup gap:", 0, 196);
+  tbSubgroupGaps = track("tbSubgroupGaps", 0, 1, 0.01, 0.2,
+                         "Distance between two subgroups, % of subgroup width");
+
+  loAxis = row("loAxis", 32);
+  lbAxis = label("lbAxis", "Axis line:", 0, 128);
+  ccbAxis = colour("ccbAxis", Black, true,
+                   "Axis line color, right click to choose from preset colors");
+  tbAxisLine = track("tbAxisLine", 0.25, 8, 0.25, 2, "Thickness of axis lines");
+
+  loTick = row("loTick", 32);
+  lbTick = label("lbTick", "Tick line:", 0, 128);
+  ccbTick = colour("ccbTick", Black, true,
+                   "Tick mark color, right click to choose from preset colors");
+  tbTickLine = track("tbTickLine", 0.25, 8, 0.25, 2, nullptr);
+  tbTickLine->setStatusTip("Thickness of tick marks");
+
+  loGrid = row("loGrid", 32);
+  cbDrawGrid = check("cbDrawGrid", "Show grid line:", false, 0, 5, 112, 22);
+  cbDrawGrid->setToolTip("Check to draw horizontal grid lines");
+  ccbGrid = colour("ccbGrid", DarkGray, true,
+                   "Grid line color, right click to choose from preset colors");
+  tbGridLine = track("tbGridLine", 0.25, 8, 0.25, 0.5, "Thickness of grid lines");
+
+  loErrorBar = row("loErrorBar", 28);
+  lbErrorBar = label("lbErrorBar", "Error bar:", 0, 60);
+  cbErrorBar = combo("cbErrorBar", 60, 136);
+  for (const char* item : ErrorBarTypeTexts) cbErrorBar->addItem(item);
+  cbErrorBar->setCurrentIndex(7);
+  cbErrorBar->setMaxVisibleItems(20);
+  cbErrorBar->setToolTip("Type of error bars to show");
+  tbErrorBarLine = track("tbErrorBarLine", 0.25, 8, 0.25, 3, "Thickness of error bars");
+
+  loOptions = row("loOptions", 76);
+  cbShowColumn = check("cbShowColumn", "Show column", true, 0, 4, 140, 20);
+  cbShowColumn->setToolTip("Show a column from 0 to Mean");
+  cbShowAllPoints = check("cbShowAllPoints", "Show all data points", true, 0, 4, 140, 20);
+  cbShowAllPoints->setToolTip(
+      "Show all points in box plot, otherwise only the outliners are shown.");
+  cbShowAllPoints->hide();
+  cbShowMidlines = check("cbShowMidlines", "Show mid-lines", false, 0, 28, 140, 20);
+  cbShowMidlines->setToolTip("Show mid-lines of each subgroup");
+  cbSameSize = check("cbSameSize", "Same size symboles", true, 0, 52, 140, 20);
+  cbSameSize->setStatusTip(
+      "All the symbols have the same size; uncheck to allow changing subgroup symbol size "
+      "individually");
+  cbBlackColumnLine = check("cbBlackColumnLine", "Black column border", true, 148, 4, 140, 20);
+  cbBlackColumnLine->setStatusTip("Use black color, instead of symbol color for column borders");
+  cbBlackErrorBars = check("cbBlackErrorBars", "Black error bars", true, 148, 28, 140, 20);
+  cbBlackErrorBars->setStatusTip("Use black color, instead of symbol color for error bars");
+  cbFillBackground = check("cbFillBackground", "Fill background", false, 148, 52, 140, 20);
+  cbFillBackground->setToolTip("Fill the image background with white color or not.");
+
+  loColumnFill = row("loColumnFill", 32);
+  cbColumnFill = check("cbColumnFill", "Set column fill:", true, 0, 5, 112, 22);
+  ccbColumnFill = colour("ccbColumnFill", DarkGray, true, QString());
+
+  for (int i = 0; i < StyleCount; ++i) {
+    const QString n = QString::number(i + 1);
+    const size_t k = static_cast<size_t>(i);
+    loSubgroup[k] = row(("loSubgroup" + n).toUtf8().constData(), 32);
+    auto* l = new TClickLabel("Subgroup " + n + ":", current);
+    l->setObjectName("lbSubgroup" + n);
+    l->setToolTip("Double click to show/hide a subgroup");
+    l->setGeometry(0, 0, 84, 32);
+    lbSubgroup[k] = l;
+    cbSubgroup[k] = combo(("cbSubgroup" + n).toUtf8().constData(), 84, 44);
+    for (const char* item : SymbolItemTexts) cbSubgroup[k]->addItem(QString::fromUtf8(item));
+    cbSubgroup[k]->setCurrentIndex(0);
+    cbSubgroup[k]->setToolTip("Symbol of subgroup " + n);
+    SetTag(cbSubgroup[k], 0);
+    ccbSubgroup[k] = colour(("ccbSubgroup" + n).toUtf8().constData(), DefaultSubgroupColors[i],
+                            false,
+                            "Subgroup " + n + " symbol color, right click to choose from preset colors");
+    tbSubgroup[k] = track(("tbSubgroup" + n).toUtf8().constData(), 2, 20, 0.5, 9, nullptr);
+    tbSubgroup[k]->setToolTip("Thickness of subgroup " + n + " symbol lines");
+  }
+
+  loSymbolLine = row("loSymbolLine", 28);
+  lbSymbolLine = label("lbSymbolLine", "Symbol line width:", 0, 196);
+  tbSymbolLine = track("tbSymbolLine", 0.25, 8, 0.25, 3, "Thickness of symbol lines");
+
+  loColumnLine = row("loColumnLine", 28);
+  lbColumnLine = label("lbColumnLine", "Column line width:", 0, 196);
+  tbColumnLine = track("tbColumnLine", 0.25, 8, 0.25, 2, "Thickness of column border");
+
+  loSymbolMinGap = row("loSymbolMinGap", 28);
+  lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
+  tbSymbolMinGap = track("tbSymbolMinGap", 0.25, 3, 0.1, 0.8,
+                         "Minimal gaps between symbols, % of symbol size");
+
+  lbMessage = new QLabel(loLeft);
+  lbMessage->setObjectName("lbMessage");
+  lbMessage->setFixedHeight(20);
+  lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  loLeft->SetBottom(lbMessage);
+
+  // The shared list of named colours, for the right-click presets of the colour boxes.
+  ccbShared = new QComboBox(loLeft);
+  ccbShared->setObjectName("ccbShared");
+  for (const QString& name : QColor::colorNames()) {
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor::fromString(name));
+    ccbShared->addItem(QIcon(swatch), name, QColor::fromString(name).rgba());
+  }
+  ccbShared->addItem("Null", 0u);
+  ccbShared->setCurrentIndex(ccbShared->count() - 1);
+  ccbShared->setGeometry(0, 0, 48, 22);
+  ccbShared->hide();
+}
+
+void TForm1::WireEvents() {
+  auto guard = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(memoInput, &TInputMemo::ChangeTracking, this, guard(&TForm1::memoInputChangeTracking));
+  connect(memoInput, &TInputMemo::Change, this, guard(&TForm1::memoInputChange));
+
+  for (TEditBox* e : {edWidth, edHeight, edLowY, edHighY, edYSteps})
+    connect(e, &TEditBox::Changed, this, guard(&TForm1::edSettingsChange));
+
+  connect(cbFont, &QComboBox::currentIndexChanged, this, guard(&TForm1::cbFontChange));
+  connect(tbFontSize, &TTrackBar::Changed, this,
+          [this] { Guarded([this] { tbSettingsChange(tbFontSize); }); });
+  connect(tbFontSize, &TTrackBar::Tracking, this, guard(&TForm1::tbFontSizeChange));
+
+  std::vector<TTrackBar*> bars = {tbGroupGaps, tbSubgroupGaps, tbAxisLine, tbTickLine,
+                                  tbGridLine,  tbErrorBarLine, tbSymbolLine, tbColumnLine};
+  bars.insert(bars.end(), tbSubgroup.begin(), tbSubgroup.end());
+  for (TTrackBar* t : bars) {
+    connect(t, &TTrackBar::Changed, this, [this, t] { Guarded([this, t] { tbSettingsChange(t); }); });
+    connect(t, &TTrackBar::Tracking, this, guard(&TForm1::edSettingsChange));
+  }
+  connect(tbSymbolMinGap, &TTrackBar::Changed, this,
+          [this] { Guarded([this] { tbSettingsChange(tbSymbolMinGap); }); });
+
+  std::vector<TColorBox*> colours = {ccbAxis, ccbTick, ccbGrid, ccbColumnFill};
+  colours.insert(colours.end(), ccbSubgroup.begin(), ccbSubgroup.end());
+  for (TColorBox* c : colours)
+    connect(c, &TColorBox::Changed, this, guard(&TForm1::drawSettingsChange));
+
+  for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines,
+                       cbFillBackground, cbColumnFill})
+    connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
+  connect(cbErrorBar, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
+  for (QComboBox* c : cbSubgroup)
+    connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
+  for (QCheckBox* c : {cbSameSize, cbBlackColumnLine, cbBlackErrorBars})
+    connect(c, &QCheckBox::toggled, this, guard(&TForm1::cbSameSizeChange));
+
+  connect(btnPaste, &QPushButton::clicked, this, guard(&TForm1::btnPasteClick));
+  connect(btnClose, &QPushButton::clicked, this, guard(&TForm1::btnCloseClick));
+}
+
+void TForm1::FormCreate() {
+  memoInput->hide();
+  DataChanged();
+  DefaultSettings() = FSettings;
+  memoInputChangeTracking();
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    lbMessage->setText(QString::fromUtf8(e.what()));
+  } catch (...) {
+    lbMessage->setText("Unexpected error");
+  }
+}
+
+int TForm1::Tag(const QComboBox* box) { return box->property("Tag").toInt(); }
+void TForm1::SetTag(QComboBox* box, int tag) { box->setProperty("Tag", tag); }
+
+// ---------------------------------------------------------------------------------------------
+// Update lock
+
+void TForm1::LockUpdates() { ++FUpdateLock; }
+
+void TForm1::UnlockUpdates(bool redraw) {
+  if (FUpdateLock <= 0) return;
+  --FUpdateLock;
+  if (redraw && FUpdateLock == 0 && ReadSettings(FSettings)) DrawPlot();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+bool TForm1::ReadSettings(TPlotSettings& s) {
+  LockUpdates();
+  bool changed = false;
+  try {
+    s.Margin = 20;
+    s.TickLength = 20;
+    s.LabelGap = 12;
+
+    auto readInt = [&](TEditBox* ed, int32_t& field, int32_t lo, int32_t hi) {
+      const std::string text = ed->text().toStdString();
+      int32_t typed = 0;
+      if (!TryParseInt(Trim(text), typed) || typed <= 0) {
+        ed->SetText(Q(FormatInt(field)));
+        return;
+      }
+      const int32_t clamped = typed <= lo ? lo : typed > hi ? hi : typed;
+      if (clamped != typed) ed->SetText(Q(FormatInt(clamped)));
+      Store(field, clamped, changed);
+    };
+    readInt(edWidth, s.Width, MinWidth, MaxWidth);
+    readInt(edHeight, s.Height, MinHeight, MaxHeight);
+
+    auto readReal = [&](TEditBox* ed, double& field) {
+      const std::string text = ed->text().toStdString();
+      const std::string_view trimmed = Trim(text);
+      double v = 0;
+      // A percent sign is data-parser leniency; an edit takes plain numbers only.
+      if (!trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, v, FFormat)) {
+        Store(field, v, changed);
+      } else {
+        ed->SetText(Q(FormatG(field, FFormat)));
+      }
+    };
+    readReal(edLowY, s.LowY);
+    readReal(edHighY, s.HighY);
+    readReal(edYSteps, s.YStep);
+
+    if (s.YStep < 0 || s.YStep == 0) {
+      s.YStep = RepairYStep(s.YStep, s.LowY, s.HighY);
+      edYSteps->SetText(Q(FormatG(s.YStep, FFormat)));
+    }
+
+    Store(s.GroupGap, tbGroupGaps->Value(), changed);
+    Store(s.SubgroupGap, tbSubgroupGaps->Value(), changed);
+    Store(s.AxisLineWidth, tbAxisLine->Value(), changed);
+    Store(s.SymbolLineWidth, tbSymbolLine->Value(), changed);
+    Store(s.SymbolGap, tbSymbolMinGap->Value(), changed);
+    Store(s.ErrorBarLineWidth, tbErrorBarLine->Value(), changed);
+    Store(s.AxisColor, ccbAxis->Color(), changed);
+    Store(s.ShowColumn, cbShowColumn->isChecked(), changed);
+    Store(s.ShowAllPoints, cbShowAllPoints->isChecked(), changed);
+    Store(s.DrawGrid, cbDrawGrid->isChecked(), changed);
+    const int errorBar = std::clamp(cbErrorBar->currentIndex(), 0, ErrorBarTypeCount - 1);
+    Store(s.ErrorBarType, static_cast<TErrorBarType>(errorBar), changed);
+    Store(s.TickLineWidth, tbTickLine->Value(), changed);
+    Store(s.TickColor, ccbTick->Color(), changed);
+    Store(s.GridLineWidth, tbGridLine->Value(), changed);
+    Store(s.GridColor, ccbGrid->Color(), changed);
+    Store(s.ShowMidlines, cbShowMidlines->isChecked(), changed);
+    Store(s.ColumnLineWidth, tbColumnLine->Value(), changed);
+    Store(s.BackgroundColor, cbFillBackground->isChecked() ? White : 0u, changed);
+    Store(s.UseColumnFill, cbColumnFill->isChecked(), changed);
+    Store(s.ColumnFillColor, ccbColumnFill->Color(), changed);
+    Store(s.FontName, cbFont->currentText().toStdString(), changed);
+    Store(s.FontSize, tbFontSize->Value(), changed);
+
+    s.SubgroupStyles.resize(StyleCount);
+    for (int i = 0; i < StyleCount; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      const bool changedBefore = changed;
+      TPanelRow row;
+      row.SymbolItem = std::max(0, cbSubgroup[k]->currentIndex());
+      row.Color = ccbSubgroup[k]->Color();
+      row.Size = tbSubgroup[k]->Value();
+      row.Hidden = Tag(cbSubgroup[k]) != 0;
+      const TSubgroupDataSetsStyle derived =
+          DeriveRowStyle(row, cbBlackColumnLine->isChecked(), cbBlackErrorBars->isChecked());
+      TSubgroupDataSetsStyle& st = s.SubgroupStyles[k];
+      Store(st.Symbol, derived.Symbol, changed);
+      Store(st.Hidden, derived.Hidden, changed);
+      Store(st.Size, derived.Size, changed);
+      Store(st.Color, derived.Color, changed);
+      Store(st.FillColor, derived.FillColor, changed);
+      Store(st.BoxColor, derived.BoxColor, changed);
+      Store(st.ErrorBarColor, derived.ErrorBarColor, changed);
+      Store(st.BoxFillColor, derived.BoxFillColor, changed);
+      // Rows the data do not use never cause a redraw.
+      if (i >= FData.SlotCount) changed = changedBefore;
+      cbSubgroup[k]->setEnabled(!row.Hidden);
+      tbSubgroup[k]->setEnabled(!row.Hidden);
+      ccbSubgroup[k]->setEnabled(!row.Hidden);
+    }
+  } catch (...) {
+    UpdatePanel(s);
+    UnlockUpdates(false);
+    throw;
+  }
+  UpdatePanel(s);
+  UnlockUpdates(false);
+  return changed;
+}
+
+void TForm1::UpdatePanel(const TPlotSettings& s) {
+  const bool errorBars = s.ErrorBarType != TErrorBarType::ebNone;
+  tbErrorBarLine->setEnabled(errorBars);
+  cbBlackErrorBars->setEnabled(errorBars);
+  const bool gridLines = s.DrawGrid || s.ShowMidlines;
+  ccbGrid->setEnabled(gridLines);
+  tbGridLine->setEnabled(gridLines);
+  const bool box = IsBoxPlot(s.ErrorBarType);
+  cbShowColumn->setVisible(!box);
+  cbShowAllPoints->setVisible(box);
+  loColumnLine->setEnabled(s.ShowColumn || box);
+  cbBlackColumnLine->setEnabled(s.ShowColumn || box);
+  loColumnFill->setVisible(s.ShowColumn);
+  tbFontSize->setEnabled(LabelsEnabled(s));
+  ccbColumnFill->setEnabled(s.UseColumnFill);
+}
+
+void TForm1::DrawPlot() {
+  DrawToBitmap(FData, FSettings, FBitmap, FSettings.BackgroundColor, FContext.ScreenScale,
+               LabelFontFactor, FContext);
+  FBitmap.setDevicePixelRatio(FContext.ScreenScale);
+  imPlot->SetImage(FBitmap);
+}
+
+void TForm1::FitWindowHeight() {
+  // Rows stack from the panel's top; the status label sits at its bottom. The panel fills the
+  // window below the command bar, the data area and the top splitter, all of fixed height,
+  // so the rule holds before the window is first laid out too.
+  const int panelHeight = height() - loMenu->height() - loTop->height() - spTop->height();
+  const int messageTop = panelHeight - lbMessage->height();
+  const int d = loLeft->RowsBottom() - messageTop;
+  resize(width(), height() + d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers of the settings panel
+
+void TForm1::drawSettingsChange() {
+  if (FUpdateLock > 0) return;
+  if (ReadSettings(FSettings)) DrawPlot();
+}
+
+void TForm1::edSettingsChange() { drawSettingsChange(); }
+
+void TForm1::tbSettingsChange(TTrackBar*) { drawSettingsChange(); }
+
+void TForm1::cbFontChange() { drawSettingsChange(); }
+
+void TForm1::tbFontSizeChange() { drawSettingsChange(); }
+
+void TForm1::cbSameSizeChange() { drawSettingsChange(); }
+
+void TForm1::btnCloseClick() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Data
+
+void TForm1::memoInputChange() { DataChanged(); }
+
+void TForm1::memoInputChangeTracking() {
+  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  RebuildGrid();
+}
+
+void TForm1::DataChanged() {
+  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+
+  QString summary;
+  for (const std::string& line : WriteSummary(FData, FFormat)) {
+    if (!summary.isEmpty()) summary += '\n';
+    summary += Q(line);
+  }
+  memoSummary->setPlainText(summary);
+
+  double low = 0, high = 0, step = 0;
+  if (AutoRange(FData, low, high, step)) {
+    TUpdateLockGuard lock(*this);
+    edLowY->SetText(Q(FormatG(low, FFormat)));
+    edHighY->SetText(Q(FormatG(high, FFormat)));
+    edYSteps->SetText(Q(FormatG(step, FFormat)));
+  }
+
+  for (int i = 1; i < StyleCount; ++i)
+    loSubgroup[static_cast<size_t>(i)]->setVisible(FData.SlotCount > i);
+  FitWindowHeight();
+  ReadSettings(FSettings);
+  {
+    TUpdateLockGuard lock(*this);
+    edHeight->SetText("800");
+    edWidth->SetText(Q(FormatInt(DefaultWidth(FSettings, FData, FContext, FLabelAllowance))));
+  }
+  ReadSettings(FSettings);
+  DrawPlot();
+}
+
+void TForm1::RebuildGrid() {
+  FGridModel->BeginUpdate();
+  try {
+    FGridModel->ClearColumns();
+    FGridModel->SetRowCount(FData.MaxPointCount());
+    const auto& styles = FSettings.SubgroupStyles;
+    for (const TSubgroupDataSets& sub : FData.Subgroups) {
+      TGridColumn column;
+      column.Header = Q(sub.Name);
+      const int style = StyleIndexOfSlot(sub.Slot);
+      const uint32_t color =
+          style >= 0 && static_cast<size_t>(style) < styles.size() ? styles[static_cast<size_t>(style)].Color : 0;
+      column.HeaderColor = QColor::fromRgba(color);
+      column.Bold = true;
+      column.Centred = true;
+      FGridModel->AddColumn(column);
+    }
+  } catch (...) {
+    FGridModel->EndUpdate();
+    throw;
+  }
+  FGridModel->EndUpdate();
+}
+
+void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
+  if (column < 0 || row < 0 || static_cast<size_t>(column) >= FData.Subgroups.size()) return;
+  const TSubgroupDataSets& sub = FData.Subgroups[static_cast<size_t>(column)];
+  if (row < sub.PointCount) value = sub.GetValue(row);
+}
+
+void TForm1::btnPasteClick() {
+  for (QComboBox* box : cbSubgroup) SetTag(box, 0);
+  memoInput->SetText(GetClipboardText());
+}
+
+QString TForm1::GetClipboardText() const {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text(QClipboard::Clipboard) : QString();
+}
+
+}  // namespace pellmark

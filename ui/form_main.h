@@ -1,0 +1,154 @@
+#pragma once
+// The main window: command bar, data grid and summary, settings panel, chart and status line.
+// The controls are the user's copy of the settings; ReadSettings turns them into the one
+// TPlotSettings that every drawing uses.
+#include <QComboBox>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "controls.h"
+#include "datasets.h"
+#include "format.h"
+#include "labels.h"
+#include "settings.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace pellmark {
+
+class QtTextMeasurer;
+class TGridModel;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- update lock ----
+  void LockUpdates();
+  void UnlockUpdates(bool redraw);
+  int UpdateLock() const { return FUpdateLock; }
+
+  // ---- settings and drawing ----
+  bool ReadSettings(TPlotSettings& settings);
+  void DrawPlot();
+  void FitWindowHeight();
+
+  // ---- data ----
+  void DataChanged();
+  void memoInputChange();
+  void memoInputChangeTracking();
+  void btnPasteClick();
+  QString GetClipboardText() const;
+  void Grid1GetValue(int column, int row, QVariant& value) const;
+
+  // ---- handlers of the settings panel ----
+  void drawSettingsChange();
+  void edSettingsChange();
+  void tbSettingsChange(TTrackBar* sender);
+  void cbFontChange();
+  void tbFontSizeChange();
+  void cbSameSizeChange();
+  void btnCloseClick();
+
+  const TPlotSettings& Settings() const { return FSettings; }
+  const TGroupDataSets& Data() const { return FData; }
+  TFormatSettings Format() const { return FFormat; }
+  const TLayoutContext& LayoutContext() const { return FContext; }
+  int32_t LabelAllowance() const { return FLabelAllowance; }
+  const QImage& Bitmap() const { return FBitmap; }
+
+  // The hidden mark of a subgroup row is the tag of its symbol list.
+  static int Tag(const QComboBox* box);
+  static void SetTag(QComboBox* box, int tag);
+
+  // ---- controls, named as the window's controls are named everywhere ----
+  QWidget* loMenu;
+  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG,
+      *btnCopyImage;
+  QWidget* loTop;
+  QTableView* Grid1;
+  TSplitter* spMemo;
+  QPlainTextEdit* memoSummary;
+  TSplitter* spTop;
+  TStackPanel* loLeft;
+  QFrame* Panel1;
+  QWidget* loPlot;
+  TChartImage* imPlot;
+  TInputMemo* memoInput;
+  QLabel* lbMessage;
+  QComboBox* ccbShared;
+
+  QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
+  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps,
+      *lbAxis, *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+  TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
+  QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange,
+      *btnDecreaseSteps, *btnIncreaseSteps;
+  QComboBox *cbFont, *cbErrorBar;
+  TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
+      *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
+  TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
+  QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
+  std::array<QWidget*, StyleCount> loSubgroup{};
+  std::array<TClickLabel*, StyleCount> lbSubgroup{};
+  std::array<QComboBox*, StyleCount> cbSubgroup{};
+  std::array<TColorBox*, StyleCount> ccbSubgroup{};
+  std::array<TTrackBar*, StyleCount> tbSubgroup{};
+
+ private:
+  void BuildCommandBar();
+  void BuildDataArea();
+  void BuildSettingsPanel();
+  void WireEvents();
+  void FormCreate();
+  // Runs a handler so that no exception reaches Qt's event loop: the reason goes to lbMessage.
+  void Guarded(const std::function<void()>& handler);
+  // The panel's enabling and visibility rules for the settings just read.
+  void UpdatePanel(const TPlotSettings& s);
+  void RebuildGrid();
+
+  TGroupDataSets FData;
+  TPlotSettings FSettings;
+  int32_t FUpdateLock = 0;
+  int32_t FLabelAllowance = 0;
+  TFormatSettings FFormat{};
+  std::unique_ptr<QtTextMeasurer> FMeasurer;
+  TLayoutContext FContext;
+  QImage FBitmap;
+  TGridModel* FGridModel = nullptr;
+};
+
+// Takes the update lock for a scope. Leaving the scope by an exception releases it without
+// redraw; Release(true) releases with redraw on the normal path.
+class TUpdateLockGuard {
+ public:
+  explicit TUpdateLockGuard(TForm1& form) : form_(form) { form_.LockUpdates(); }
+  ~TUpdateLockGuard() {
+    if (!released_) form_.UnlockUpdates(false);
+  }
+  TUpdateLockGuard(const TUpdateLockGuard&) = delete;
+  TUpdateLockGuard& operator=(const TUpdateLockGuard&) = delete;
+  void Release(bool redraw) {
+    released_ = true;
+    form_.UnlockUpdates(redraw);
+  }
+
+ private:
+  TForm1& form_;
+  bool released_ = false;
+};
+
+}  // namespace pellmark
