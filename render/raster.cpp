@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "layout.h"
 #include "qt_text_measurer.h"
@@ -43,10 +45,18 @@ namespace {
 class TChartPainter {
  public:
   TChartPainter(QPainter& painter, const TPlotSettings& settings, double fontScale)
-      : painter_(painter), settings_(settings), fontScale_(fontScale) {}
+      : painter_(painter),
+        settings_(settings),
+        fontScale_(fontScale),
+        base_(painter.worldTransform()),
+        spritesUsable_(SpritesUsable(painter)) {}
+  ~TChartPainter() { LeaveDeviceSpace(); }
+  TChartPainter(const TChartPainter&) = delete;
+  TChartPainter& operator=(const TChartPainter&) = delete;
 
   void Draw(const TDrawElement& e) {
     if (NeedsStyle(key_, e)) SetStyle(e);
+    if (e.Kind != TDrawElementKind::dkSymbol) LeaveDeviceSpace();
     switch (e.Kind) {
       case TDrawElementKind::dkLine:
       case TDrawElementKind::dkErrorBar: {
@@ -143,28 +153,109 @@ class TChartPainter {
     const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
     if (!style) return;
     const double r = style->Size / 2.0;
-    switch (style->Symbol) {
+    if (!spritesUsable_) {
+      LeaveDeviceSpace();
+      DrawShape(painter_, style->Symbol, e.X1, e.Y1, r);
+      return;
+    }
+    // Device position, split into a whole pixel and a quarter-pixel phase.
+    const double px = e.X1 * base_.m11() + base_.dx();
+    const double py = e.Y1 * base_.m22() + base_.dy();
+    double ix = std::floor(px), iy = std::floor(py);
+    int fx = static_cast<int>(std::lround((px - ix) * SpritePhases));
+    int fy = static_cast<int>(std::lround((py - iy) * SpritePhases));
+    if (fx == SpritePhases) fx = 0, ix += 1;
+    if (fy == SpritePhases) fy = 0, iy += 1;
+    const TSprites& sprites = SpritesFor(static_cast<size_t>(e.Index), *style, r);
+    const QImage& sprite = sprites.Images[static_cast<size_t>(fy * SpritePhases + fx)];
+    EnterDeviceSpace();
+    painter_.drawImage(QPointF(ix - sprites.Half, iy - sprites.Half), sprite);
+  }
+
+  static void DrawShape(QPainter& painter, TSymbolShape shape, float x, float y, double r) {
+    switch (shape) {
       case TSymbolShape::ssCircle:
-        painter_.drawEllipse(QPointF(e.X1, e.Y1), r, r);
+        painter.drawEllipse(QPointF(x, y), r, r);
         break;
       case TSymbolShape::ssSquare: {
         const double h = 0.8 * r;
-        painter_.drawRect(QRectF(e.X1 - h, e.Y1 - h, 2 * h, 2 * h));
+        painter.drawRect(QRectF(x - h, y - h, 2 * h, 2 * h));
         break;
       }
       case TSymbolShape::ssDiamond:
       case TSymbolShape::ssTriangle: {
-        const int n = style->Symbol == TSymbolShape::ssDiamond ? 4 : 3;
-        const TPointFs points = GetSymbolPolygon(n, e.X1, e.Y1, static_cast<float>(r));
+        const int n = shape == TSymbolShape::ssDiamond ? 4 : 3;
+        const TPointFs points = GetSymbolPolygon(n, x, y, static_cast<float>(r));
         QPointF polygon[4];
         // The closing point repeats the first; QPainter closes polygons itself.
         for (int i = 0; i < n; ++i) polygon[i] = QPointF(points[i].X, points[i].Y);
-        painter_.drawPolygon(polygon, n);
+        painter.drawPolygon(polygon, n);
         break;
       }
       default:
         break;
     }
+  }
+
+  // Charts hold up to tens of thousands of symbols of a handful of styles. Each style is
+  // painted once per quarter-pixel phase into a small image, with the very pen, brush and
+  // scale that direct painting would use, and then blitted: source-over compositing gives
+  // the same pixels, placed to within an eighth of a pixel, many times faster.
+  static constexpr int SpritePhases = 4;
+  struct TSprites {
+    bool Ready = false;
+    int Half = 0;  // device pixels from a sprite's corner to the symbol's centre, phase 0
+    std::vector<QImage> Images;
+  };
+
+  const TSprites& SpritesFor(size_t index, const TSubgroupDataSetsStyle& style, double r) {
+    if (sprites_.size() <= index) sprites_.resize(index + 1);
+    TSprites& sprites = sprites_[index];
+    if (sprites.Ready) return sprites;
+    // A mitred corner reaches at most one pen width beyond the corner (the triangle's).
+    const double reach = (r + strokeWidth_ + 1) * std::max(base_.m11(), base_.m22());
+    sprites.Half = static_cast<int>(std::ceil(reach)) + 1;
+    const int side = 2 * sprites.Half + 2;
+    sprites.Images.reserve(SpritePhases * SpritePhases);
+    for (int fy = 0; fy < SpritePhases; ++fy) {
+      for (int fx = 0; fx < SpritePhases; ++fx) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHints(painter_.renderHints());
+        painter.setPen(painter_.pen());
+        painter.setBrush(painter_.brush());
+        painter.translate(sprites.Half + double(fx) / SpritePhases,
+                          sprites.Half + double(fy) / SpritePhases);
+        painter.scale(base_.m11(), base_.m22());
+        DrawShape(painter, style.Symbol, 0, 0, r);
+        painter.end();
+        sprites.Images.push_back(std::move(image));
+      }
+    }
+    sprites.Ready = true;
+    return sprites;
+  }
+
+  // Blits need a painter without the chart's scale; everything else is drawn with it.
+  void EnterDeviceSpace() {
+    if (inDeviceSpace_) return;
+    painter_.setWorldTransform(QTransform());
+    inDeviceSpace_ = true;
+  }
+  void LeaveDeviceSpace() {
+    if (!inDeviceSpace_) return;
+    painter_.setWorldTransform(base_);
+    inDeviceSpace_ = false;
+  }
+
+  // Sprites stand in for direct painting only where they give the same pixels: an axis-aligned
+  // scale, plain source-over compositing, full opacity and no clipping.
+  static bool SpritesUsable(const QPainter& painter) {
+    const QTransform& t = painter.worldTransform();
+    return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.opacity() == 1.0 && !painter.hasClipping();
   }
 
   void DrawLabel(const TDrawElement& e) {
@@ -201,6 +292,10 @@ class TChartPainter {
   QPainter& painter_;
   const TPlotSettings& settings_;
   const double fontScale_;
+  const QTransform base_;
+  const bool spritesUsable_;
+  bool inDeviceSpace_ = false;
+  std::vector<TSprites> sprites_;
   TStyleKey key_;
   double strokeWidth_ = 0;
   bool fontReady_ = false;

@@ -1,0 +1,60 @@
+// Painting whole charts with QPainter, layout included, as the window and the files do.
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "qt_text_measurer.h"
+#include "raster.h"
+#include "sample.h"
+
+namespace {
+
+using namespace pellmark;
+
+void Draw(benchmark::State& state, const TGroupDataSets& data, double scale) {
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  const TPlotSettings settings = WindowDefaultSettings();
+  QImage image;
+  for (auto _ : state) {
+    DrawToBitmap(data, settings, image, 0xFFFFFFFFu, scale, LabelFontFactor, ctx);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+void BM_Sample(benchmark::State& state) {
+  TGroupDataSets data;
+  data.ParseText(SampleText());
+  Draw(state, data, static_cast<double>(state.range(0)));
+}
+BENCHMARK(BM_Sample)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Four columns of 10,000 normally distributed values each.
+void BM_FourTimesTenThousandNormal(benchmark::State& state) {
+  std::mt19937 random(42);
+  std::normal_distribution<double> normal(0.0, 15.0);
+  std::string text = "A\tB\tC\tD\n";
+  for (int row = 0; row < 10000; ++row)
+    for (int c = 0; c < 4; ++c)
+      text += std::to_string(normal(random) + 10 * (c - 1)) + (c == 3 ? "\n" : "\t");
+  TGroupDataSets data;
+  data.ParseText(text);
+  Draw(state, data, 1.0);
+}
+BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Fonts need a QGuiApplication; the offscreen platform needs no display.
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
