@@ -57,6 +57,9 @@ class LayoutTest : public ::testing::Test {
   void Draw(const char* text) {
     data = TGroupDataSets();
     data.ParseText(text);
+    Redraw();
+  }
+  void Redraw() {
     elements.Items.clear();
     DataToDrawElements(data, s, elements, ctx);
   }
@@ -196,6 +199,12 @@ TEST_F(LayoutTest, TickWalkIsBounded) {
     EXPECT_EQ(Of(K::dkLine, AxisStyle).size(), c.zeroLine ? 2u : 1u);
     EXPECT_FALSE(Of(K::dkGroupBegin, 0).empty());
   }
+
+  // A plot area without height maps every tick to the top edge: the walk still ends.
+  s.LowY = -80, s.HighY = 80, s.YStep = 40;
+  s.Height = 40;
+  Draw("1\n2");
+  EXPECT_TRUE(Of(K::dkLine, TickStyle).empty());
 }
 
 TEST_F(LayoutTest, GroupBandsWithGaps) {
@@ -282,6 +291,24 @@ TEST_F(LayoutTest, XModePlacesSubgroupsByPosition) {
   ASSERT_EQ(line.size(), 1u);
   EXPECT_NEAR(line[0].Y1, Y(3), 1e-3);
   EXPECT_NEAR(line[0].Y2, Y(4), 1e-3);
+}
+
+TEST_F(LayoutTest, SlotsBeyondTheStylesNeverReadPastThem) {
+  // Records built by other code than the parser may carry slots of 6 and more.
+  Draw("A\tB\tA\tB\n1\t2\t3\t4");
+  data.Groups[0].resize(8, -1);
+  data.Groups[0][7] = 1;
+  data.SlotCount = 8;
+  Redraw();
+  EXPECT_EQ(OfKind(K::dkSymbol).size(), 4u);  // the slot without a style takes no place
+
+  Draw("Day\tDay\nX: 0\tX: 1\n1\t2\n3\t4");
+  for (auto& sg : data.Subgroups) sg.Slot = 7;
+  data.SlotCount = 8;
+  Redraw();
+  EXPECT_EQ(Of(K::dkLine, 1).size(), 1u);  // drawn in the style that slot 7 wraps to
+  EXPECT_EQ(Of(K::dkSymbol, 1).size(), 4u);
+  for (const TDrawElement& e : elements.Items) EXPECT_LT(e.Index, StyleCount) << Describe(e);
 }
 
 TEST_F(LayoutTest, BoxPlotMarks) {
