@@ -1,0 +1,127 @@
+# pellmark render: error cases leave no file and say what is wrong; every format is written.
+source "$(dirname "$0")/lib.sh"
+
+DATA="$PELLMARK_TEST_DATA_DIR/render_small.tsv"
+COMMA="$PELLMARK_TEST_DATA_DIR/render_small_comma.tsv"
+
+# run ARGS...: sets code, out (stdout) and err (stderr) of one run.
+run() {
+  "$PELLMARK" render "$@" >"$WORK/stdout" 2>"$WORK/stderr"
+  code=$?
+  out=$(cat "$WORK/stdout")
+  err=$(cat "$WORK/stderr")
+}
+
+run --help
+expect_eq "help exit" "$code" 0
+expect_contains "help names the settings" "$out" "SubgroupN.Hidden"
+
+if [ "$PELLMARK_WITH_QT" != 1 ]; then
+  run "$DATA" -o "$WORK/out.svg"
+  expect_eq "no Qt: exit" "$code" 2
+  expect_contains "no Qt: message" "$err" "needs the Qt build"
+  expect_eq "no Qt: no file" "$(ls -A "$WORK" | grep -c out.svg)" 0
+  finish
+  exit
+fi
+
+# Fixtures the error cases point at.
+mkdir -p "$WORK/out" "$WORK/out/taken.svg" "$WORK/indir"
+echo "a file" >"$WORK/plain"
+printf 'old chart' >"$WORK/out/keep.svg"
+
+# expected exit code | message part | arguments (split at blanks; @ stands for $WORK)
+cases=(
+  "2|cannot read|@/none.tsv -o @/out/a.svg"
+  "2|Is a directory|@/indir -o @/out/a.svg"
+  "2|no output file|$DATA"
+  "2|no input file|-o @/out/a.svg"
+  "2|more than one input|$DATA $DATA -o @/out/a.svg"
+  "2|unknown option \"--bogus\"|$DATA -o @/out/a.svg --bogus"
+  "2|-o needs a value|$DATA -o"
+  "2|valid names: Width Height|$DATA -o @/out/a.svg --set Bogus=1"
+  "2|NAME=VALUE|$DATA -o @/out/a.svg --set Width"
+  "2|expected a whole number|$DATA -o @/out/a.svg --set Width=abc"
+  "2|out of range 0 to 0.8|$DATA -o @/out/a.svg --set GroupGap=2"
+  "2|true or false|$DATA -o @/out/a.svg --set DrawGrid=1"
+  "2|#RRGGBB|$DATA -o @/out/a.svg --set AxisColor=black"
+  "2|unknown preset|$DATA -o @/out/a.svg --preset other"
+  "2|decimal separator|$DATA -o @/out/a.svg --decimal-separator ;"
+  "2|No such file or directory|$DATA -o @/missing/a.svg"
+  "2|not a folder|$DATA -o @/plain/a.svg"
+  "2|Is a directory|$DATA -o @/out/taken.svg"
+  "2|out of range|$DATA -o @/out/keep.svg --set FontSize=40"
+  "2|out of range|$DATA -o @/out/keep.png --set Subgroup1.Size=1"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r want message args <<<"$case"
+  # shellcheck disable=SC2086
+  run ${args//@/$WORK}
+  expect_eq "[$args] exit" "$code" "$want"
+  expect_contains "[$args] message" "$err" "$message"
+  expect_eq "[$args] one line" "$(wc -l <"$WORK/stderr")" 1
+  expect_eq "[$args] no file" "$(ls -A "$WORK/out" | tr '\n' ' ')" "keep.svg taken.svg "
+  expect_eq "[$args] old file kept" "$(cat "$WORK/out/keep.svg")" "old chart"
+  expect_eq "[$args] nothing printed" "$out" ""
+done
+
+# magic FILE: the file's first bytes in hex.
+magic() { od -An -tx1 -N4 "$1" | tr -d ' \n'; }
+# png_size FILE: "width x height" from the PNG header.
+png_size() {
+  local b
+  read -r -a b <<<"$(od -An -tu1 -j16 -N8 "$1")"
+  echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+SIZE=(--set Width=400 --set Height=300)
+# output name | file that must appear | its first bytes
+formats=(
+  "a.svg|a.svg|3c737667"
+  "b.png|b.png|89504e47"
+  "c.PNG|c.PNG|89504e47"
+  "d.tif|d.tif|49492a00"
+  "e.tiff|e.tiff|49492a00"
+  "f.jpg|f.jpg|ffd8ffe0"
+  "g.JPEG|g.JPEG|ffd8ffe0"
+  "h.txt|h.svg|3c737667"
+  "noext|noext.svg|3c737667"
+)
+mkdir -p "$WORK/ok"
+for f in "${formats[@]}"; do
+  IFS='|' read -r name file bytes <<<"$f"
+  run "$DATA" -o "$WORK/ok/$name" "${SIZE[@]}"
+  expect_eq "$name exit" "$code" 0
+  expect_eq "$name silent" "$out$err" ""
+  expect_eq "$name format" "$(magic "$WORK/ok/$file" 2>/dev/null)" "$bytes"
+done
+expect_eq "PNG at twice the size" "$(png_size "$WORK/ok/b.png")" "800x600"
+expect_eq "only the named files" "$(ls "$WORK/ok" | wc -l)" 9
+expect_eq "SVG size" "$(head -c 65 "$WORK/ok/a.svg")" \
+  '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">'
+expect_eq "SVG ends without line end" "$(tail -c 6 "$WORK/ok/a.svg")" "</svg>"
+
+# Standard input, the summary, and a replaced file.
+"$PELLMARK" render - -o "$WORK/ok/a.svg" "${SIZE[@]}" <"$DATA" >"$WORK/stdout" 2>&1
+expect_eq "stdin exit" "$?" 0
+cmp -s "$WORK/ok/a.svg" "$WORK/ok/h.svg"
+expect_eq "stdin gives the same chart" "$?" 0
+run "$DATA" -o "$WORK/ok/s.svg" --summary
+expect_eq "summary exit" "$code" 0
+expect_contains "summary printed" "$out" "Group 0 - Ctrl:"
+
+# A comma as decimal separator reads the same numbers.
+run "$COMMA" -o "$WORK/ok/comma.svg" --decimal-separator , "${SIZE[@]}"
+expect_eq "comma exit" "$code" 0
+cmp -s "$WORK/ok/comma.svg" "$WORK/ok/a.svg"
+expect_eq "comma input gives the same chart" "$?" 0
+
+# Presets and settings reach the file.
+run "$DATA" -o "$WORK/ok/p.svg" --preset ziru --set DrawGrid=true --set BackgroundColor=true
+expect_eq "preset exit" "$code" 0
+svg=$(cat "$WORK/ok/p.svg")
+expect_contains "preset: filled symbols" "$svg" ".symbol-1 {stroke: #A53E34; stroke-width: 2; fill: #A53E34;}"
+expect_contains "set: grid" "$svg" ".grid-line {"
+expect_contains "set: background" "$svg" '<rect width="100%" height="100%" fill="#FFFFFF"/>'
+
+finish
