@@ -1,0 +1,440 @@
+// The main window on the offscreen platform: start-up, reading the panel, the update lock,
+// pasting data and a decimal-comma locale.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "axis.h"
+#include "form_main.h"
+#include "labels.h"
+
+using namespace pellmark;
+
+namespace {
+
+// Columns of values: cols columns, rows rows; value = row + column / 10. With a header of
+// names (repeated over the columns), columns of the same name form groups.
+QString Columns(int cols, int rows, const QStringList& names = {}) {
+  QString text;
+  for (int c = 0; c < cols && !names.isEmpty(); ++c)
+    text += (c ? "\t" : "") + names[c % names.size()] + (c == cols - 1 ? "\n" : "");
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      if (c) text += '\t';
+      text += QString::number(r + c / 10.0);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+void Paste(TForm1& form, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  form.btnPaste->click();
+}
+
+// Types into an edit as a user does, without confirming.
+void Type(TEditBox* edit, const QString& text) { edit->setText(text); }
+
+QString HeaderText(const TForm1& form, int column) {
+  return form.Grid1->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString Cell(const TForm1& form, int row, int column) {
+  return form.Grid1->model()->index(row, column).data().toString();
+}
+
+// The settings panel's last row ends exactly where the status label begins.
+void CheckRowsMeetStatusLabel(TForm1& form) {
+  QApplication::processEvents();
+  const QRect last = form.loSymbolMinGap->geometry();
+  QCOMPARE(last.y() + last.height(), form.lbMessage->geometry().y());
+}
+
+}  // namespace
+
+class FormTests : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void cleanup() { form.reset(); }
+
+  void startShowsSample() {
+    TForm1& f = *form;
+    QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta"));
+    QCOMPARE(f.edLowY->text(), QString("-80"));
+    QCOMPARE(f.edHighY->text(), QString("80"));
+    QCOMPARE(f.edYSteps->text(), QString("40"));
+    QCOMPARE(f.edHeight->text(), QString("800"));
+    int32_t allowance = 0;
+    QCOMPARE(f.edWidth->text(),
+             QString::number(DefaultWidth(f.Settings(), f.Data(), f.LayoutContext(), allowance)));
+    QCOMPARE(f.Settings().Width, f.edWidth->text().toInt());
+    QCOMPARE(f.Data().SlotCount, 2);
+
+    QVERIFY(f.loSubgroup[0]->isVisible());
+    QVERIFY(f.loSubgroup[1]->isVisible());
+    for (size_t i = 2; i < 6; ++i) QVERIFY(!f.loSubgroup[i]->isVisible());
+    QVERIFY(f.cbShowAllPoints->isVisible());
+    QVERIFY(!f.cbShowColumn->isVisible());
+    QVERIFY(!f.memoInput->isVisible());
+    CheckRowsMeetStatusLabel(f);
+
+    // The chart of the sample is drawn at the chart's size.
+    QVERIFY(!f.Bitmap().isNull());
+    QCOMPARE(f.Bitmap().width(),
+             static_cast<int>(std::nearbyint(f.Settings().Width * f.LayoutContext().ScreenScale)));
+    QCOMPARE(f.Bitmap().pixel(0, 0), 0u);  // transparent where nothing is drawn
+    QCOMPARE(f.Grid1->model()->columnCount(), 6);
+    QCOMPARE(HeaderText(f, 1), QString("Centrosome"));
+    QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 6\n"));
+    // The presets start from the window's first settings.
+    QCOMPARE(DefaultSettings().Width, f.Settings().Width);
+  }
+
+  // Typed text is taken on Enter, never keystroke by keystroke.
+  void editConfirmsOnEnter() {
+    TForm1& f = *form;
+    f.edWidth->setFocus();
+    f.edWidth->selectAll();
+    QTest::keyClicks(f.edWidth, "5");
+    QCOMPARE(f.edWidth->text(), QString("5"));  // not yet clamped to 120
+    QTest::keyClicks(f.edWidth, "00");
+    QTest::keyClick(f.edWidth, Qt::Key_Return);
+    QCOMPARE(f.Settings().Width, 500);
+    QCOMPARE(f.edWidth->text(), QString("500"));
+  }
+
+  void readSettingsEdits_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lowY");
+    QTest::addColumn<QString>("highY");
+    QTest::addColumn<QString>("shown");     // the edit's text afterwards
+    QTest::addColumn<double>("value");      // the field afterwards
+    QTest::addColumn<bool>("changed");
+
+    // Start: width 760 (sample default), height 800, range -80..80 step 40.
+    QTest::newRow("width below limit") << "edWidth" << "50" << "-80" << "80" << "120" << 120.0 << true;
+    QTest::newRow("width above limit") << "edWidth" << "5000" << "-80" << "80" << "3000" << 3000.0 << true;
+    QTest::newRow("width in range, blanks") << "edWidth" << " 500 " << "-80" << "80" << " 500 " << 500.0 << true;
+    QTest::newRow("width text") << "edWidth" << "abc" << "-80" << "80" << "760" << 760.0 << false;
+    QTest::newRow("width zero") << "edWidth" << "0" << "-80" << "80" << "760" << 760.0 << false;
+    QTest::newRow("width negative") << "edWidth" << "-5" << "-80" << "80" << "760" << 760.0 << false;
+    QTest::newRow("height above limit") << "edHeight" << "2500" << "-80" << "80" << "2000" << 2000.0 << true;
+    QTest::newRow("height at lower limit") << "edHeight" << "120" << "-80" << "80" << "120" << 120.0 << true;
+    QTest::newRow("low text") << "edLowY" << "x1" << "-80" << "80" << "-80" << -80.0 << false;
+    QTest::newRow("low beyond double") << "edLowY" << "1e400" << "-80" << "80" << "-80" << -80.0 << false;
+    QTest::newRow("low percent") << "edLowY" << "5%" << "-80" << "80" << "-80" << -80.0 << false;
+    QTest::newRow("low decimal") << "edLowY" << "-12.5" << "-80" << "80" << "-12.5" << -12.5 << true;
+    QTest::newRow("same step") << "edYSteps" << "40" << "-80" << "80" << "40" << 40.0 << false;
+    QTest::newRow("negative step") << "edYSteps" << "-40" << "-80" << "80" << "40" << 40.0 << true;
+    QTest::newRow("zero step") << "edYSteps" << "0" << "-80" << "80" << "40" << 40.0 << true;
+    QTest::newRow("zero step, reversed") << "edYSteps" << "0" << "80" << "-80" << "40" << 40.0 << true;
+    QTest::newRow("zero step, equal limits") << "edYSteps" << "0" << "-10" << "-10" << "5" << 5.0 << true;
+    QTest::newRow("zero step, both zero") << "edYSteps" << "0" << "0" << "0" << "1" << 1.0 << true;
+    QTest::newRow("step text") << "edYSteps" << "a" << "-80" << "80" << "40" << 40.0 << false;
+  }
+
+  void readSettingsEdits() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, lowY);
+    QFETCH(QString, highY);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    QFETCH(bool, changed);
+    TForm1& f = *form;
+    f.edWidth->SetText("760");
+    Type(f.edLowY, lowY);
+    Type(f.edHighY, highY);
+    TPlotSettings s = f.Settings();
+    f.ReadSettings(s);
+
+    auto* ed = f.findChild<TEditBox*>(edit);
+    QVERIFY(ed);
+    Type(ed, typed);
+    QCOMPARE(f.ReadSettings(s), changed);
+    QCOMPARE(ed->text(), shown);
+    const double field = edit == "edWidth"    ? s.Width
+                         : edit == "edHeight" ? s.Height
+                         : edit == "edLowY"   ? s.LowY
+                                              : s.YStep;
+    QCOMPARE(field, value);
+    QCOMPARE(f.UpdateLock(), 0);
+  }
+
+  void readSettingsRowsAndNaN() {
+    TForm1& f = *form;  // the sample uses two slots
+    TPlotSettings s = f.Settings();
+
+    // A row the data do not use changes its style but reports no change.
+    f.ccbSubgroup[3]->SetColor(0xFF112233);
+    QVERIFY(!f.ReadSettings(s));
+    QCOMPARE(s.SubgroupStyles[3].Color, 0xFF112233u);
+
+    // A used row: filled diamond, box fill at half alpha.
+    f.cbSubgroup[1]->setCurrentIndex(5);  // "◆"
+    QVERIFY(f.ReadSettings(s));
+    QCOMPARE(s.SubgroupStyles[1].Symbol, TSymbolShape::ssDiamond);
+    QCOMPARE(s.SubgroupStyles[1].FillColor, 0xFF2D4E9Au);
+    QCOMPARE(s.SubgroupStyles[1].BoxFillColor, 0x7F2D4E9Au);
+    f.cbSubgroup[1]->setCurrentIndex(4);  // "◇"
+    QVERIFY(f.ReadSettings(s));
+    QCOMPARE(s.SubgroupStyles[1].FillColor, 0u);
+
+    // The hidden mark hides the style and disables the row's controls.
+    TForm1::SetTag(f.cbSubgroup[1], 1);
+    QVERIFY(f.ReadSettings(s));
+    QVERIFY(s.SubgroupStyles[1].Hidden);
+    QVERIFY(!f.cbSubgroup[1]->isEnabled() && !f.ccbSubgroup[1]->isEnabled() &&
+            !f.tbSubgroup[1]->isEnabled());
+
+    // NaN never equals the value read.
+    s.LowY = std::numeric_limits<double>::quiet_NaN();
+    QVERIFY(f.ReadSettings(s));
+    QCOMPARE(s.LowY, -80.0);
+    QVERIFY(!f.ReadSettings(s));
+  }
+
+  void panelRules() {
+    TForm1& f = *form;
+    f.cbErrorBar->setCurrentIndex(2);  // Mean ± SD: not a box plot
+    QVERIFY(f.cbShowColumn->isVisible() && !f.cbShowAllPoints->isVisible());
+    QVERIFY(f.loColumnFill->isVisible());
+    f.cbShowColumn->setChecked(false);
+    QVERIFY(!f.loColumnFill->isVisible());
+    QVERIFY(!f.loColumnLine->isEnabled());
+    f.cbErrorBar->setCurrentIndex(0);
+    QVERIFY(!f.tbErrorBarLine->isEnabled() && !f.cbBlackErrorBars->isEnabled());
+    QVERIFY(!f.ccbGrid->isEnabled());
+    f.cbShowMidlines->setChecked(true);
+    QVERIFY(f.ccbGrid->isEnabled() && f.tbGridLine->isEnabled());
+    f.cbFont->setCurrentIndex(0);  // "None"
+    QVERIFY(!f.tbFontSize->isEnabled());
+    f.cbColumnFill->setChecked(false);
+    QVERIFY(!f.ccbColumnFill->isEnabled());
+  }
+
+  void trackBarValues() {
+    TForm1& f = *form;
+    TTrackBar* bar = f.tbGroupGaps;
+    QSignalSpy tracking(bar, &TTrackBar::Tracking);
+    QSignalSpy changed(bar, &TTrackBar::Changed);
+    bar->SetValue(0.5);
+    bar->SetValue(0.35);
+    QCOMPARE(bar->Value(), 0.35f);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(f.Settings().GroupGap, 0.35f);
+    bar->SetValue(0.353);  // snaps to the step
+    QCOMPARE(bar->Value(), 0.35f);
+
+    // A drag raises tracking while it lasts and one change at the end.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->sliderPosition() + 3);
+    bar->setSliderPosition(bar->sliderPosition() + 3);
+    bar->setSliderDown(false);
+    QCOMPARE(tracking.count(), 2);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(f.Settings().GroupGap, 0.41f);
+  }
+
+  void updateLock() {
+    TForm1& f = *form;
+    f.UnlockUpdates(true);  // unmatched: nothing
+    QCOMPARE(f.UpdateLock(), 0);
+    const qint64 before = f.Bitmap().cacheKey();
+    f.LockUpdates();
+    f.cbDrawGrid->setChecked(true);
+    QVERIFY(!f.Settings().DrawGrid);
+    QCOMPARE(f.Bitmap().cacheKey(), before);
+    f.UnlockUpdates(true);
+    QVERIFY(f.Settings().DrawGrid);
+    QVERIFY(f.Bitmap().cacheKey() != before);
+    {
+      TUpdateLockGuard lock(f);
+      QCOMPARE(f.UpdateLock(), 1);
+    }
+    QCOMPARE(f.UpdateLock(), 0);
+  }
+
+  void pasteFollowsSlots() {
+    TForm1& f = *form;
+    const int startHeight = f.height();  // two slots
+    Paste(f, Columns(1, 5));
+    QCOMPARE(f.Data().SlotCount, 1);
+    QVERIFY(f.loSubgroup[0]->isVisible());
+    for (size_t i = 1; i < 6; ++i) QVERIFY(!f.loSubgroup[i]->isVisible());
+    QCOMPARE(f.height(), startHeight - 32);
+    CheckRowsMeetStatusLabel(f);
+
+    Paste(f, Columns(12, 5, {"A", "B", "C", "D", "E", "F"}));
+    QCOMPARE(f.Data().SlotCount, 6);
+    for (size_t i = 0; i < 6; ++i) QVERIFY(f.loSubgroup[i]->isVisible());
+    QCOMPARE(f.height(), startHeight + 4 * 32);
+    CheckRowsMeetStatusLabel(f);
+  }
+
+  void pasteResetsRangeAndSize() {
+    TForm1& f = *form;
+    const std::pair<TEditBox*, const char*> typed[] = {
+        {f.edWidth, "1500"}, {f.edHeight, "300"}, {f.edLowY, "-5"}, {f.edHighY, "5"},
+        {f.edYSteps, "1"}};
+    for (auto [edit, text] : typed) edit->SetText(text);
+    QCOMPARE(f.Settings().Height, 300);
+    Paste(f, "A\tB\n1\t10\n2\t20\n3\t30\n");
+    QCOMPARE(f.edHeight->text(), QString("800"));
+    int32_t allowance = 0;
+    const int32_t width = DefaultWidth(f.Settings(), f.Data(), f.LayoutContext(), allowance);
+    QCOMPARE(f.edWidth->text(), QString::number(width));
+    QCOMPARE(f.Settings().Width, width);
+    QCOMPARE(f.Settings().Height, 800);
+    double low = 0, high = 0, step = 0;
+    QVERIFY(AutoRange(f.Data(), low, high, step));
+    QCOMPARE(f.edLowY->text(), QString::fromStdString(FormatG(low)));
+    QCOMPARE(f.edHighY->text(), QString::fromStdString(FormatG(high)));
+    QCOMPARE(f.edYSteps->text(), QString::fromStdString(FormatG(step)));
+    QCOMPARE(f.Settings().HighY, high);
+    QCOMPARE(f.LabelAllowance(), allowance);
+  }
+
+  void pasteRebuildsGrid() {
+    TForm1& f = *form;
+    f.ccbSubgroup[1]->SetColor(0xFF00FF00);
+    // B has two repeats and fewer values than A; two groups of A and B.
+    Paste(f, "A\tB\tA\tB\n1\t10\t7\t8\n2\t\t\t\n3\n4\n\t\n5\t20\n6\t30\n");
+    QAbstractItemModel* m = f.Grid1->model();
+    QCOMPARE(m->columnCount(), 4);
+    QCOMPARE(m->rowCount(), 6);
+    QCOMPARE(HeaderText(f, 0), QString("A"));
+    QCOMPARE(HeaderText(f, 1), QString("B"));
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+             QColor(0xA5, 0x3E, 0x34));
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+             QColor(0, 0xFF, 0));
+    QVERIFY(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter,
+             int(Qt::AlignHCenter));
+    QCOMPARE(Cell(f, 0, 0), QString("1.00"));
+    QCOMPARE(Cell(f, 5, 0), QString("6.00"));
+    QCOMPARE(Cell(f, 1, 1), QString("20.00"));  // the second repeat follows the first
+    QCOMPARE(Cell(f, 2, 1), QString("30.00"));
+    QCOMPARE(Cell(f, 3, 1), QString());          // below the last value
+    QCOMPARE(Cell(f, 1, 2), QString());
+    QCOMPARE(HeaderText(f, 3), QString("B"));
+    QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 4\n"));
+
+    // Without a header the headers are empty.
+    Paste(f, Columns(3, 2));
+    QCOMPARE(m->columnCount(), 3);
+    QCOMPARE(HeaderText(f, 2), QString());
+  }
+
+  void pasteWithoutNumbers() {
+    TForm1& f = *form;
+    f.edLowY->SetText("-7");
+    const qint64 before = f.Bitmap().cacheKey();
+    Paste(f, "abc\tdef\nghi\tjkl\n");
+    QCOMPARE(f.memoSummary->toPlainText(), QString("Groups: 0"));
+    QCOMPARE(f.Grid1->model()->columnCount(), 0);
+    QCOMPARE(f.Grid1->model()->rowCount(), 0);
+    QCOMPARE(f.edLowY->text(), QString("-7"));
+    QCOMPARE(f.edHighY->text(), QString("80"));
+    QCOMPARE(f.edHeight->text(), QString("800"));
+    QVERIFY(!f.loSubgroup[1]->isVisible());
+    QVERIFY(f.Bitmap().cacheKey() != before);
+    CheckRowsMeetStatusLabel(f);
+  }
+
+  void pasteSameTextTwice() {
+    TForm1& f = *form;
+    const QString text = "A\tB\r\n1\t2\r\n3\t4\r\n";
+    Paste(f, text);
+    TForm1::SetTag(f.cbSubgroup[1], 1);
+    f.cbDrawGrid->setChecked(true);  // any change reads the mark
+    QVERIFY(f.Settings().SubgroupStyles[1].Hidden);
+
+    QSignalSpy tracking(f.memoInput, &TInputMemo::ChangeTracking);
+    QSignalSpy change(f.memoInput, &TInputMemo::Change);
+    f.edHeight->SetText("500");
+    Paste(f, text);
+    QCOMPARE(tracking.count(), 0);
+    QCOMPARE(change.count(), 0);
+    QCOMPARE(f.edHeight->text(), QString("500"));  // no data change ran
+    QCOMPARE(TForm1::Tag(f.cbSubgroup[1]), 0);
+    QVERIFY(f.Settings().SubgroupStyles[1].Hidden);  // until the next read
+    f.cbDrawGrid->setChecked(false);
+    QVERIFY(!f.Settings().SubgroupStyles[1].Hidden);
+  }
+
+  void emptyClipboard() {
+    TForm1& f = *form;
+    QGuiApplication::clipboard()->clear();
+    f.btnPaste->click();
+    QCOMPARE(f.memoSummary->toPlainText(), QString("Groups: 0"));
+  }
+};
+
+// A locale with a decimal comma: parsing, the edits and the displayed numbers follow it.
+class CommaLocaleTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  void cleanupTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void decimalComma() {
+    TForm1 f;
+    QCOMPARE(f.Format().DecimalSeparator, ',');
+    Paste(f, "A\n0,25\n0,5\n1,25\n");
+    QCOMPARE(f.Data().Subgroups.size(), size_t{1});
+    QCOMPARE(Cell(f, 0, 0), QString("0,25"));
+    QVERIFY(f.memoSummary->toPlainText().contains("0,667"));
+    QVERIFY(f.edHighY->text().contains(','));
+    QCOMPARE(f.Settings().HighY, f.edHighY->text().replace(',', '.').toDouble());
+
+    f.edLowY->SetText("-0,75");
+    QCOMPARE(f.Settings().LowY, -0.75);
+    TPlotSettings s = f.Settings();
+    Type(f.edLowY, "x");
+    f.ReadSettings(s);
+    QCOMPARE(f.edLowY->text(), QString("-0,75"));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // Pinned, so that the expected texts do not depend on the machine's locale.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  int status = 0;
+  {
+    FormTests t;
+    status |= QTest::qExec(&t, argc, argv);
+  }
+  {
+    CommaLocaleTests t;
+    status |= QTest::qExec(&t, argc, argv);
+  }
+  return status;
+}
+
+#include "form_tests.moc"
