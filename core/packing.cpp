@@ -111,8 +111,8 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
     }
     prevY = y;
 
-    // With y falling, Y_i - y only grows for later points, and so does its rounded square:
-    // once at least d2 (on the right side of zero) the symbol can never block again.
+    // While y keeps moving one way, the distance to a symbol left behind only grows for later
+    // points (rounding is monotone): once its square reaches d2 it can never block again.
     if (oneWay && direction != 0) {
       while (oldest < j) {
         const double dy = static_cast<double>(points[oldest].Y) - y;
