@@ -98,7 +98,9 @@ std::vector<std::string> SettingNames();
 // clamped as the size edits do. The couplings of the panel apply: with SameSize a row size sets
 // all six; checking SameSize, BlackColumnBorder or BlackErrorBars evens the sizes out to row 1;
 // showing or hiding a row in use resets the width to its default and sets the group gap for
-// the visible rows. data and ctx serve that width.
+// the visible rows. data and ctx serve that width. A font change does not move the width here
+// (the window adds the change of the label allowance); BuildRenderSettings applies the font
+// before the default width is computed instead.
 void ApplyAssignment(TWindowState& state, const TSettingAssignment& assignment,
                      const TGroupDataSets& data, const TLayoutContext& ctx);
 
