@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -34,7 +35,9 @@ QLineF InsetLine(const QLineF& line, double penWidth) {
 
 int ScaledPixels(int32_t units, double scale) {
   // nearbyint follows the default rounding mode: halves to even.
-  return static_cast<int>(std::nearbyint(units * scale));
+  const double pixels = std::nearbyint(units * scale);
+  if (!(pixels > 0)) return 0;
+  return pixels < INT_MAX ? static_cast<int>(pixels) : INT_MAX;
 }
 
 namespace {
@@ -358,7 +361,8 @@ void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
                     const QString& fileName, bool whiteBackground, int quality,
                     const TLayoutContext& ctx) {
   const QByteArray format = EncoderFor(fileName);
-  if (format.isEmpty()) Fail(fileName, "the extension names no raster image format");
+  if (format.isEmpty())
+    Fail(fileName, "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
 
   QImage image;
   DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0,
@@ -373,7 +377,10 @@ void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
   QImageWriter writer(&file, format);
   if (quality >= 0) writer.setQuality(quality);
   if (!writer.write(image)) {
-    const QString reason = writer.errorString();
+    // The encoders of some formats fail without saying why.
+    const QString reason = writer.error() == QImageWriter::UnknownError
+                               ? "the " + QString::fromLatin1(format) + " encoder failed"
+                               : writer.errorString();
     file.cancelWriting();
     Fail(fileName, reason);
   }

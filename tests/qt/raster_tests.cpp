@@ -181,6 +181,7 @@ TEST(DrawToBitmap, PixelSizeRoundsHalvesToEven) {
   const Case cases[] = {
       {961, 800, 1.5, 1442, 1200}, {121, 121, 2.5, 302, 302}, {123, 125, 2.5, 308, 312},
       {960, 800, 2, 1920, 1600},   {161, 163, 0.5, 80, 82},   {200, 150, 1, 200, 150},
+      {0, 150, 1, 0, 0},  // nothing to paint: a null image
   };
   QtTextMeasurer measurer;
   const TLayoutContext ctx{&measurer, 1.0, FullStop};
@@ -192,7 +193,9 @@ TEST(DrawToBitmap, PixelSizeRoundsHalvesToEven) {
     DrawToBitmap(TGroupDataSets{}, s, image, 0, c.scale, LabelFontFactor, ctx);
     EXPECT_EQ(image.size(), QSize(c.pixelWidth, c.pixelHeight))
         << c.width << " x " << c.height << " at " << c.scale;
-    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+      EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    }
   }
 }
 
