@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real window under a real X server: it opens with its title, "Paste data" takes a
+# TAB-separated block from the CLIPBOARD selection and the chart on screen changes, the window
+# follows the number of subgroup rows, and "Close" ends the program.
+# Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
+set -u
+source "$(dirname "$0")/../cli/lib.sh"
+
+for tool in Xvfb xclip xdotool import compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+SHOTS=${PELLMARK_E2E_DIR:-$WORK}
+mkdir -p "$SHOTS"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  # xclip serves the selection until the server goes away.
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Without any display the window says so in one line instead of aborting inside Qt.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PELLMARK" 2>&1)
+expect_eq "no display: exit code" "$?" "2"
+expect_eq "no display: one line" "$(printf '%s\n' "$out" | wc -l)" "1"
+expect_contains "no display: xvfb-run" "$out" "xvfb-run pellmark"
+expect_contains "no display: render" "$out" "pellmark render"
+
+# Xvfb picks a free display number and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+if [ ! -s "$WORK/display" ]; then
+  bad "Xvfb did not start"
+  finish
+  exit
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+"$PELLMARK" >"$WORK/app.log" 2>&1 &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Pellmark, 0.1 beta" | head -n1)
+if [ -z "$wid" ]; then
+  bad "the window did not appear: $(cat "$WORK/app.log")"
+  finish
+  exit
+fi
+expect_eq "window title" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
+
+height_of() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^HEIGHT=//p'; }
+width_of() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p'; }
+
+# Waits until two screenshots in a row are equal, so the window has finished painting.
+settle() {
+  local shot=$1
+  import -window root "$shot.a.png"
+  for _ in $(seq 40); do
+    sleep 0.25
+    import -window root "$shot"
+    compare -metric AE "$shot" "$shot.a.png" null: 2>/dev/null && break
+    mv "$shot" "$shot.a.png"
+  done
+  rm -f "$shot.a.png"
+}
+
+settle "$SHOTS/before.png"
+height_before=$(height_of)
+
+# Three columns without a header: one subgroup row instead of the sample's two.
+printf '1.5\t2.5\t3\n2\t3.25\t4\n2.5\t4\t5.5\n3\t4.5\t7\n' | xclip -selection clipboard 2>/dev/null
+# "Paste data" is the first button of the command bar: 80 x 24 at 8, 8.
+xdotool mousemove --window "$wid" 48 20 click 1
+for _ in $(seq 40); do
+  [ "$(height_of)" != "$height_before" ] && break
+  sleep 0.25
+done
+settle "$SHOTS/after.png"
+
+changed=$(compare -metric AE "$SHOTS/before.png" "$SHOTS/after.png" null: 2>&1)
+if [ "${changed%%.*}" -gt 1000 ] 2>/dev/null; then ok; else bad "chart did not change: $changed pixels differ"; fi
+expect_eq "window follows the rows" "$(( height_before - $(height_of) ))" "32"
+expect_eq "title after paste" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
+
+# "Close" is the rightmost button: 80 x 24, 8 from the right edge.
+xdotool mousemove --window "$wid" $(( $(width_of) - 48 )) 20 click 1
+for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  bad "Close did not end the program"
+else
+  wait "$app_pid"
+  expect_eq "exit code after Close" "$?" "0"
+  app_pid=""
+fi
+
+finish
