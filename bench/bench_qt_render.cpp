@@ -1,5 +1,6 @@
 // Painting whole charts with QPainter, layout included, as the window and the files do.
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "qt_text_measurer.h"
+#include "layout.h"
 #include "raster.h"
+#include "raster_style.h"
 #include "sample.h"
 
 namespace {
@@ -33,7 +36,7 @@ void BM_Sample(benchmark::State& state) {
 BENCHMARK(BM_Sample)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Four columns of 10,000 normally distributed values each.
-void BM_FourTimesTenThousandNormal(benchmark::State& state) {
+TGroupDataSets FourTimesTenThousandNormal() {
   std::mt19937 random(42);
   std::normal_distribution<double> normal(0.0, 15.0);
   std::string text = "A\tB\tC\tD\n";
@@ -42,9 +45,31 @@ void BM_FourTimesTenThousandNormal(benchmark::State& state) {
       text += std::to_string(normal(random) + 10 * (c - 1)) + (c == 3 ? "\n" : "\t");
   TGroupDataSets data;
   data.ParseText(text);
-  Draw(state, data, 1.0);
+  return data;
+}
+
+void BM_FourTimesTenThousandNormal(benchmark::State& state) {
+  Draw(state, FourTimesTenThousandNormal(), 1.0);
 }
 BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
+
+// The painting alone, without the layout, on the same chart.
+void BM_FourTimesTenThousandNormalPaintOnly(benchmark::State& state) {
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  const TPlotSettings settings = WindowDefaultSettings();
+  TDrawElements elements;
+  DataToDrawElements(FourTimesTenThousandNormal(), settings, elements, ctx);
+  QImage image(settings.Width, settings.Height, QImage::Format_ARGB32_Premultiplied);
+  SetPixelResolution(image);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    PaintDrawElements(painter, elements, settings, LabelFontFactor);
+  }
+}
+BENCHMARK(BM_FourTimesTenThousandNormalPaintOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
