@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::vector<double> NormalValues(size_t n, uint32_t seed) {
   while (values.size() < n) {
     const double u1 = (static_cast<double>(rng()) + 0.5) / 4294967296.0;
     const double u2 = static_cast<double>(rng()) / 4294967296.0;
-    values.push_back(20 * std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2));
+    values.push_back(20 * std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2));
   }
   std::sort(values.begin(), values.end());
   return values;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <ostream>
 #include <random>
 #include <string>
@@ -119,7 +120,7 @@ struct TFamily {
 double Normal(std::mt19937& rng) {
   const double u1 = (static_cast<double>(rng()) + 0.5) / 4294967296.0;
   const double u2 = static_cast<double>(rng()) / 4294967296.0;
-  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
+  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
 }
 double Uniform(std::mt19937& rng, double lo, double hi) {
   return lo + (hi - lo) * (static_cast<double>(rng()) / 4294967296.0);
