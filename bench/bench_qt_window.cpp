@@ -1,0 +1,76 @@
+// The window's costs that a user feels: a paste of 4 columns x 10,000 values (the data-change
+// pipeline alone and with the grid rebuild), one slider step on the sample chart, and the
+// construction of the window up to its first drawn chart. Runs on the offscreen platform.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+
+#include "form_main.h"
+
+using pellmark::TForm1;
+
+namespace {
+
+// Two groups of two named columns, normal values with two decimals; salt makes texts differ.
+QString MakePaste(int rows, int salt) {
+  std::mt19937 rng(12345 + salt);
+  std::normal_distribution<double> value(10.0, 4.0);
+  QString text = "Control\tTreated\tControl\tTreated\n";
+  char buf[32];
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      std::snprintf(buf, sizeof buf, "%s%.2f", c ? "\t" : "", value(rng));
+      text += QLatin1String(buf);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+void BM_DataChanged_4x10000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->InitText(MakePaste(10000, 0));
+  for (auto _ : state) form.DataChanged();
+  state.counters["slots"] = form.Data().SlotCount;
+}
+BENCHMARK(BM_DataChanged_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole paste: both change events of the input holder, so the grid is rebuilt too.
+void BM_Paste_4x10000(benchmark::State& state) {
+  TForm1 form;
+  const QString texts[2] = {MakePaste(10000, 1), MakePaste(10000, 2)};
+  int i = 0;
+  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+}
+BENCHMARK(BM_Paste_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of the group gap bar on the sample: ReadSettings and DrawPlot.
+void BM_SliderStep_Sample(benchmark::State& state) {
+  TForm1 form;
+  int i = 0;
+  for (auto _ : state) form.tbGroupGaps->SetValue(++i % 2 ? 0.36 : 0.35);
+}
+BENCHMARK(BM_SliderStep_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Construction runs the start-up path: sample parsed, summarised, drawn, grid filled.
+void BM_StartUp_FormCreate(benchmark::State& state) {
+  for (auto _ : state) {
+    TForm1 form;
+    benchmark::DoNotOptimize(form.Bitmap().constBits());
+  }
+}
+BENCHMARK(BM_StartUp_FormCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
