@@ -68,37 +68,38 @@ double ChartY(double v) { return (80 - v) * 4.75 + 20; }
 const double kDefaultD2 = std::pow((3.0 / 2 + 9) * 0.8, 2);
 
 TEST(PackSymbolsTest, KnownLayouts) {
+  // Whole-number y one unit per value, so distances can hit D exactly.
+  const TMapping plain = [](double v) { return 400 - v; };
   struct TCase {
     const char* Name;
     std::vector<double> Values;
     double D2;
+    TMapping ToY;
     std::vector<float> X;
   };
   const TCase cases[] = {
-      {"no values", {}, kDefaultD2, {}},
-      {"one value", {3}, kDefaultD2, {0}},
+      {"no values", {}, kDefaultD2, ChartY, {}},
+      {"one value", {3}, kDefaultD2, ChartY, {0}},
       // 1 to 8 are blocked on both sides, 9 is the first free place; centring halves it.
-      {"two equal", {3, 3}, kDefaultD2, {-4.5f, 4.5f}},
+      {"two equal", {3, 3}, kDefaultD2, ChartY, {-4.5f, 4.5f}},
       // The third fails at +9 against the second and takes -9; the mean is already 0.
-      {"three equal", {3, 3, 3}, kDefaultD2, {0, 9, -9}},
+      {"three equal", {3, 3, 3}, kDefaultD2, ChartY, {0, 9, -9}},
       // y apart by exactly D: the second point starts a cluster of its own.
-      {"vertical distance D", {0, 5}, 25, {0, 0}},
+      {"vertical distance D", {0, 5}, 25, plain, {0, 0}},
       // 3 apart vertically: 4 across gives exactly D, which is allowed; 3 across is not.
-      {"distance exactly D", {0, 3}, 25, {-2, 2}},
+      {"distance exactly D", {0, 3}, 25, plain, {-2, 2}},
       // The last point would touch the second (already centred to 3.5) at +7, but closed
       // clusters are never compared again.
-      {"closed cluster ignored", {0.5, 3, 8.5, 9}, 49, {-3.5f, 3.5f, -3.5f, 3.5f}},
-      {"no distance", {1, 1, 1}, 0, {0, 0, 0}},
+      {"closed cluster ignored", {0.5, 3, 8.5, 9}, 49, plain, {-3.5f, 3.5f, -3.5f, 3.5f}},
+      {"no distance", {1, 1, 1}, 0, plain, {0, 0, 0}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const bool chart = c.D2 == kDefaultD2;
-    const TMapping toY = chart ? TMapping(ChartY) : TMapping([](double v) { return 400 - v; });
-    const TPointFs p = PackSymbols(c.Values, c.D2, toY);
+    const TPointFs p = PackSymbols(c.Values, c.D2, c.ToY);
     ASSERT_EQ(p.size(), c.X.size());
     for (size_t i = 0; i < p.size(); ++i) {
       EXPECT_EQ(p[i].X, c.X[i]) << "point " << i;
-      EXPECT_EQ(p[i].Y, static_cast<float>(toY(c.Values[i]))) << "point " << i;
+      EXPECT_EQ(p[i].Y, static_cast<float>(c.ToY(c.Values[i]))) << "point " << i;
     }
   }
 }
