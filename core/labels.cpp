@@ -54,7 +54,9 @@ std::vector<double> MeasuredTicks(const TPlotSettings& s) {
 
 int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx) {
   if (!LabelsEnabled(s) || ctx.Measurer == nullptr) return 0;
-  const double pixelSize = ctx.ScreenScale * s.FontSize;
+  // Measured at the size the labels are drawn at (on screen and in every file), so the label
+  // column holds the widest label whatever the display's scale.
+  const double pixelSize = LabelFontFactor * s.FontSize;
   double widest = 0;
   for (double t : MeasuredTicks(s))
     widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize,

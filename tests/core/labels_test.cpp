@@ -87,14 +87,20 @@ class LabelWidthTest : public ::testing::Test {
 };
 
 TEST_F(LabelWidthTest, WidestLabelPlusGapRoundedHalfToEven) {
-  EXPECT_EQ(Width(), 40);  // "-80": 3 x 9.5 + 12 = 40.5
+  // Measured at the drawn size, twice FontSize, whatever the screen scale.
+  EXPECT_EQ(Width(), 69);  // "-80": 3 x 19 + 12
   EXPECT_EQ(measurer.Calls, 5);
   EXPECT_EQ(measurer.LastFamily, "Helvetica");
-  EXPECT_EQ(measurer.LastPixelSize, 19);
+  EXPECT_EQ(measurer.LastPixelSize, 38);
 
-  ctx.ScreenScale = 1.5;  // 3 x 14.25 + 12 = 54.75
-  EXPECT_EQ(Width(), 55);
-  EXPECT_EQ(measurer.LastPixelSize, 28.5);
+  ctx.ScreenScale = 1.5;
+  EXPECT_EQ(Width(), 69);
+  EXPECT_EQ(measurer.LastPixelSize, 38);
+
+  s.FontSize = 6.25f;  // "-80": 3 x 6.25 + 12 = 30.75
+  EXPECT_EQ(Width(), 31);
+  s.FontSize = 6.5f;  // 3 x 6.5 + 12 = 31.5, half to even
+  EXPECT_EQ(Width(), 32);
 }
 
 TEST_F(LabelWidthTest, NothingMeasuredGivesZero) {

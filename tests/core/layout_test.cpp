@@ -149,7 +149,9 @@ TEST_F(LayoutTest, GridAndZeroLineFollowTheRange) {
 }
 
 TEST_F(LayoutTest, LabelsRightOfTheirColumn) {
-  s.FontName = "Helvetica";  // "-80" measures 28.5, so the label column is 40 wide
+  // "-80" drawn at twice FontSize measures 57, so the label column is 69 wide and the widest
+  // label starts exactly at the margin.
+  s.FontName = "Helvetica";
   Draw("");
   const auto texts = Of(K::dkText, TickStyle);
   const char* expected[] = {"-80", "-40", "0", "40", "80"};
@@ -157,10 +159,11 @@ TEST_F(LayoutTest, LabelsRightOfTheirColumn) {
   ASSERT_EQ(texts.size(), 5u);
   for (size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(texts[i].Text, expected[i]);
-    EXPECT_EQ(texts[i].X1, 80 - 20 - 12);
+    EXPECT_EQ(texts[i].X1, 109 - 20 - 12);
     EXPECT_EQ(texts[i].Y1, ys[i]);
   }
-  EXPECT_EQ(Of(K::dkLine, AxisStyle)[0].X1, 80);  // PlotLeft = 40 + 20 + 20
+  EXPECT_EQ(texts[0].X1 - 57, 20);
+  EXPECT_EQ(Of(K::dkLine, AxisStyle)[0].X1, 109);  // PlotLeft = 69 + 20 + 20
   EXPECT_EQ(Of(K::dkGroupBegin, AxisStyle).size(), 2u);
 
   s.FontName = "None";
