@@ -292,6 +292,7 @@ class FormTests : public QObject {
     for (size_t i = 0; i < 6; ++i) QVERIFY(f.loSubgroup[i]->isVisible());
     QCOMPARE(f.height(), startHeight + 4 * 32);
     CheckRowsMeetStatusLabel(f);
+    QVERIFY(!f.memoInput->isVisible());
   }
 
   void pasteResetsRangeAndSize() {
@@ -384,6 +385,22 @@ class FormTests : public QObject {
     QVERIFY(f.Settings().SubgroupStyles[1].Hidden);  // until the next read
     f.cbDrawGrid->setChecked(false);
     QVERIFY(!f.Settings().SubgroupStyles[1].Hidden);
+  }
+
+  // The picture keeps its aspect ratio, shrinks to fit and stays centred; mouse positions map
+  // through the rectangle it occupies.
+  void chartImageFitsPicture() {
+    TChartImage image;
+    QImage picture(1520, 1600, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);  // 760 x 800 image units
+    image.SetImage(picture);
+    image.resize(400, 1000);  // width-bound
+    const double h = 800 * 400 / 760.0;
+    QCOMPARE(image.PictureRect(), QRectF(0, (1000 - h) / 2, 400, h));
+    image.resize(1000, 400);  // height-bound
+    QCOMPARE(image.PictureRect(), QRectF(310, 0, 380, 400));
+    image.resize(1000, 1000);  // never scaled up
+    QCOMPARE(image.PictureRect(), QRectF(120, 100, 760, 800));
   }
 
   void emptyClipboard() {
