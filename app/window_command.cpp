@@ -11,6 +11,7 @@
 
 namespace pellmark {
 
+#ifdef PELLMARK_HAVE_QT
 namespace {
 
 bool Set(const char* name) {
@@ -19,6 +20,7 @@ bool Set(const char* name) {
 }
 
 }  // namespace
+#endif
 
 int RunWindow(int argc, char** argv) {
 #ifdef PELLMARK_HAVE_QT
