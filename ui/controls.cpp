@@ -113,11 +113,15 @@ TInputMemo::TInputMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TInputMemo::InitText(const QString& text) { text_ = text; }
+void TInputMemo::InitText(const QString& text) {
+  text_ = text;
+  setPlainText(text);
+}
 
 void TInputMemo::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  setPlainText(text);
   emit ChangeTracking();
   emit Change();
 }
