@@ -27,7 +27,15 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  // Appending in place: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
 
 [[noreturn]] void BadValue(std::string_view name, std::string_view value,
                            std::string_view expected) {
