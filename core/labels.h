@@ -21,7 +21,7 @@ class ITextMeasurer {
 // Everything the layout needs from outside: text widths, the screen scale, the number format.
 struct TLayoutContext {
   const ITextMeasurer* Measurer = nullptr;  // null: labels measure 0 wide
-  double ScreenScale = 1.0;
+  double ScreenScale = 1.0;  // for painting on screen; labels measure the same on any display
   TFormatSettings Format{};
 };
 
