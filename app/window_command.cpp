@@ -31,6 +31,12 @@ int RunWindow(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
+  // The panel is laid out in fixed pixel positions for a compact 12-pixel interface font; the
+  // wider default of many Linux desktops would cut captions off.
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("Arial"), font.family()});
+  font.setPixelSize(12);
+  QApplication::setFont(font);
   TForm1 form;
   form.show();
   return app.exec();

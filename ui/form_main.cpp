@@ -144,7 +144,10 @@ void TForm1::BuildCommandBar() {
   auto button = [&](const char* name, const char* caption, const char* tooltip) {
     auto* b = new QPushButton(caption, loMenu);
     b->setObjectName(name);
-    b->setFixedSize(80, 24);
+    // 80 wide as designed, wider where a caption needs it in the desktop's font.
+    b->setFixedHeight(24);
+    b->setMinimumWidth(80);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tooltip) b->setToolTip(tooltip);
     bar->addWidget(b, 0, Qt::AlignTop);
     return b;
