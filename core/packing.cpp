@@ -30,6 +30,11 @@ int64_t BlockedRadius(double dd, double d2, int64_t maxRadius) {
   return m;
 }
 
+// Whole-number distance between a place and a symbol's column.
+inline double Distance(int64_t place, int64_t x) {
+  return static_cast<double>(place > x ? place - x : x - place);
+}
+
 // The radius at zero vertical distance bounds every other radius.
 int64_t MaxBlockedRadius(double d2) {
   if (!Blocks(0.0, 0.0, d2)) return -1;
@@ -124,11 +129,15 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
       }
     }
 
+    // The squared vertical distance of a symbol, computed as the one-by-one test does.
+    auto Dd = [&](const TNeighbour& p) {
+      const double dy = p.Y - y;
+      return dy * dy;
+    };
     // Equal values come in runs with the same y, so a symbol's radius is kept for reuse.
     auto radius = [&](TNeighbour& p) {
       if (!(p.RadiusFor == y)) {
-        const double dy = p.Y - y;
-        p.Radius = BlockedRadius(dy * dy, d2, maxRadius);
+        p.Radius = BlockedRadius(Dd(p), d2, maxRadius);
         p.RadiusFor = y;
       }
       return p.Radius;
@@ -142,8 +151,10 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
       auto it = std::lower_bound(near.begin(), near.end(), TNeighbour{-maxRadius, 0, 0, 0, 0},
                                  NeighbourLess);
       for (; it != near.end() && it->X <= right + 1 + maxRadius; ++it) {
-        const int64_t r = radius(*it);
-        if (r >= 0 && it->X - r <= right + 1 && it->X + r > right) right = it->X + r;
+        // The run reaches place right + 1 exactly when the symbol blocks at that distance, so
+        // the radius (a square root) is needed only for the runs that move the edge.
+        if (!Blocks(Distance(right + 1, it->X), Dd(*it), d2)) continue;
+        right = std::max(right, it->X + radius(*it));
       }
     }
     const int64_t rightFree = right + 1;
@@ -158,8 +169,8 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
       while (it != near.begin() && 1 - left < rightFree) {
         --it;
         if (it->X < left - 1 - maxRadius) break;
-        const int64_t r = radius(*it);
-        if (r >= 0 && it->X + r >= left - 1 && it->X - r < left) left = it->X - r;
+        if (!Blocks(Distance(left - 1, it->X), Dd(*it), d2)) continue;
+        left = std::min(left, it->X - radius(*it));
       }
       if (1 - left < rightFree) k = left - 1;
     }
