@@ -53,20 +53,40 @@ void Run(benchmark::State& state, const std::vector<double>& values, Pack pack) 
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 
+// PackSymbols with a given method (Auto picks by size).
+auto Packer(pellmark::TPackMethod method) {
+  return [method](const std::vector<double>& values, double d2,
+                  const std::function<double(double)>& toY) {
+    return pellmark::PackSymbols(values, d2, toY, method);
+  };
+}
+
 void BM_PackNormal(benchmark::State& state) {
-  Run(state, NormalValues(static_cast<size_t>(state.range(0)), 12345), pellmark::PackSymbols);
+  Run(state, NormalValues(static_cast<size_t>(state.range(0)), 12345),
+      Packer(pellmark::TPackMethod::Auto));
+}
+void BM_PackNormalWalkRuns(benchmark::State& state) {
+  Run(state, NormalValues(static_cast<size_t>(state.range(0)), 12345),
+      Packer(pellmark::TPackMethod::WalkRuns));
+}
+void BM_PackNormalColumns(benchmark::State& state) {
+  Run(state, NormalValues(static_cast<size_t>(state.range(0)), 12345),
+      Packer(pellmark::TPackMethod::Columns));
 }
 void BM_PlaceByPlaceNormal(benchmark::State& state) {
   Run(state, NormalValues(static_cast<size_t>(state.range(0)), 12345), PackPlaceByPlace);
 }
 void BM_PackEqual(benchmark::State& state) {
-  Run(state, std::vector<double>(static_cast<size_t>(state.range(0)), 1.5), pellmark::PackSymbols);
+  Run(state, std::vector<double>(static_cast<size_t>(state.range(0)), 1.5),
+      Packer(pellmark::TPackMethod::Auto));
 }
 void BM_PlaceByPlaceEqual(benchmark::State& state) {
   Run(state, std::vector<double>(static_cast<size_t>(state.range(0)), 1.5), PackPlaceByPlace);
 }
 
 BENCHMARK(BM_PackNormal)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackNormalWalkRuns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackNormalColumns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceByPlaceNormal)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackEqual)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceByPlaceEqual)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "packing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,20 +68,14 @@ bool NeighbourLess(const TNeighbour& a, const TNeighbour& b) {
   return a.X != b.X ? a.X < b.X : a.Index < b.Index;
 }
 
-}  // namespace
-
 // Each point takes the first free place in the order 0, +1, -1, +2, -2, ... among the symbols
 // of its cluster. Instead of trying places one by one, every nearby symbol contributes the run
 // of places it blocks, and the free place next to the middle is found by walking those runs in
 // X order outwards from 0. Symbols too far above or below for the current and every later point
 // leave the set; this relies on y moving one way only, which is checked as we go.
-TPointFs PackSymbols(const std::vector<double>& values, double d2,
-                     const std::function<double(double)>& valueToY) {
-  const size_t n = values.size();
-  TPointFs points(n);
-  if (n == 0) return points;
-  if (d2 > kMaxD2) d2 = kMaxD2;
-  const int64_t maxRadius = MaxBlockedRadius(d2);
+void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius,
+                     TPointFs& points) {
+  const size_t n = ys.size();
 
   std::vector<TNeighbour> near;  // sorted by NeighbourLess
   size_t start = 0;              // first point of the current cluster
@@ -90,7 +85,7 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
   double prevY = 0;
 
   for (size_t j = 0; j < n; ++j) {
-    const double y = valueToY(values[j]);
+    const double y = ys[j];
     points[j].Y = static_cast<float>(y);
 
     if (j > 0 && oneWay) {
@@ -186,6 +181,235 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
     near.insert(std::upper_bound(near.begin(), near.end(), placed, NeighbourLess), placed);
   }
   CentreCluster(points, start, n);
+}
+
+// Columns blocked by the symbols of the current cluster, as a count per column and a bit per
+// column that is blocked at all, so that the free place next to the middle is found a word of
+// 64 columns at a time.
+class TColumnCover {
+ public:
+  void Add(int64_t from, int64_t to, int delta) {
+    Reserve(from, to);
+    for (int64_t c = from; c <= to; ++c) {
+      const size_t i = Slot(c);
+      const int32_t before = counts_[i];
+      counts_[i] += delta;
+      if ((before == 0) != (counts_[i] == 0)) bits_[i >> 6] ^= uint64_t{1} << (i & 63);
+    }
+    touchedLo_ = std::min(touchedLo_, from);
+    touchedHi_ = std::max(touchedHi_, to);
+  }
+
+  void Clear() {
+    if (touchedLo_ > touchedHi_) return;
+    for (int64_t c = touchedLo_; c <= touchedHi_; ++c) {
+      const size_t i = Slot(c);
+      counts_[i] = 0;
+      bits_[i >> 6] &= ~(uint64_t{1} << (i & 63));
+    }
+    touchedLo_ = std::numeric_limits<int64_t>::max();
+    touchedHi_ = std::numeric_limits<int64_t>::min();
+  }
+
+  // First unblocked column at or right of 0.
+  int64_t FreeRight() const {
+    size_t i = Slot(0);
+    size_t w = i >> 6;
+    if (w >= bits_.size()) return 0;
+    uint64_t word = bits_[w] | ((uint64_t{1} << (i & 63)) - 1);
+    while (word == ~uint64_t{0}) {
+      if (++w == bits_.size()) return static_cast<int64_t>(w * 64) - offset_;
+      word = bits_[w];
+    }
+    return static_cast<int64_t>(w * 64 + static_cast<size_t>(std::countr_one(word))) - offset_;
+  }
+
+  // Last unblocked column at or left of 0.
+  int64_t FreeLeft() const {
+    size_t i = Slot(0);
+    size_t w = i >> 6;
+    if (w >= bits_.size()) return 0;
+    const unsigned shift = 63 - static_cast<unsigned>(i & 63);
+    uint64_t word = bits_[w] | (shift == 0 ? 0 : ~uint64_t{0} << (64 - shift));
+    while (word == ~uint64_t{0}) {
+      if (w == 0) return -1 - offset_;
+      word = bits_[--w];
+    }
+    return static_cast<int64_t>(w * 64 + 63 - static_cast<size_t>(std::countl_one(word))) -
+           offset_;
+  }
+
+ private:
+  size_t Slot(int64_t c) const { return static_cast<size_t>(c + offset_); }
+
+  // Storage covers columns -offset_ .. size - 1 - offset_; it grows on both sides in whole
+  // words so that a column keeps its bit position relative to the word grid.
+  void Reserve(int64_t from, int64_t to) {
+    const int64_t size = static_cast<int64_t>(counts_.size());
+    if (from + offset_ >= 0 && to + offset_ < size) return;
+    int64_t lo = -offset_, hi = size - 1 - offset_;
+    if (size == 0) lo = hi = 0;
+    const int64_t span = std::max<int64_t>(hi - lo + 1, 64);
+    while (from < lo) lo -= span;
+    while (to > hi) hi += span;
+    const int64_t growLeft = ((-offset_ - lo) + 63) / 64 * 64;
+    const int64_t newOffset = offset_ + growLeft;
+    const int64_t newSize = ((hi + newOffset + 1) + 63) / 64 * 64;
+    std::vector<int32_t> counts(static_cast<size_t>(newSize), 0);
+    std::copy(counts_.begin(), counts_.end(), counts.begin() + growLeft);
+    std::vector<uint64_t> bits(static_cast<size_t>(newSize / 64), 0);
+    std::copy(bits_.begin(), bits_.end(), bits.begin() + growLeft / 64);
+    counts_.swap(counts);
+    bits_.swap(bits);
+    offset_ = newOffset;
+  }
+
+  std::vector<int32_t> counts_;
+  std::vector<uint64_t> bits_;
+  int64_t offset_ = 0;
+  int64_t touchedLo_ = std::numeric_limits<int64_t>::max();
+  int64_t touchedHi_ = std::numeric_limits<int64_t>::min();
+};
+
+// For y that never turns back. Moving on can only take a symbol of the cluster further away,
+// so its run of blocked places only shrinks, one place at each end at a time, at distances that
+// are known in advance. Runs are kept as counts per column and updated when a symbol is due (a
+// little early, then exactly each step until its run really shrinks): each point costs a few
+// updates and a word-wise search instead of a walk over the whole neighbourhood.
+void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, double sign,
+                   TPointFs& points) {
+  const size_t n = ys.size();
+  TColumnCover cover;
+  std::vector<int64_t> column(n);
+  std::vector<int64_t> radius(n, -1);
+  std::vector<uint32_t> version(n, 0);
+  struct TDue {
+    double At;  // progress (sign * y) from which the run may have shrunk
+    size_t Index;
+    uint32_t Version;
+    bool operator>(const TDue& o) const { return At > o.At; }
+  };
+  std::vector<TDue> heap;
+  std::vector<size_t> nextStep, again;
+  size_t start = 0;
+
+  // The symbol's exact run at y; then when to look at it again.
+  auto update = [&](size_t i, double y, double progress) {
+    const double dy = static_cast<double>(points[i].Y) - y;
+    const int64_t r = BlockedRadius(dy * dy, d2, maxRadius);
+    const int64_t old = radius[i];
+    const int64_t c = column[i];
+    if (r != old) {
+      if (old < 0) {
+        cover.Add(c - r, c + r, 1);
+      } else if (r < 0) {
+        cover.Add(c - old, c + old, -1);
+      } else if (r < old) {
+        cover.Add(c - old, c - r - 1, -1);
+        cover.Add(c + r + 1, c + old, -1);
+      } else {
+        cover.Add(c - r, c - old - 1, 1);
+        cover.Add(c + old + 1, c + r, 1);
+      }
+      radius[i] = r;
+    }
+    ++version[i];
+    // Still on the near side (the symbol's single-precision y lies beyond the current y):
+    // the distance may shrink before it grows, so look again next step.
+    if (sign * dy > 0) {
+      again.push_back(i);
+      return;
+    }
+    if (r < 0) return;  // out of reach for good
+    // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
+    const double reach = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * r));
+    const double yi = static_cast<double>(points[i].Y);
+    const double slack = 1e-6 * (1 + std::fabs(yi) + std::sqrt(d2));
+    const double at = sign * yi + reach - slack;
+    if (at <= progress) {
+      again.push_back(i);
+    } else {
+      heap.push_back({at, i, version[i]});
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    }
+  };
+
+  for (size_t j = 0; j < n; ++j) {
+    const double y = ys[j];
+    points[j].Y = static_cast<float>(y);
+    const double progress = sign * y;
+
+    again.clear();
+    for (size_t i : nextStep) update(i, y, progress);
+    while (!heap.empty() && heap.front().At <= progress) {
+      const TDue due = heap.front();
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      heap.pop_back();
+      if (due.Version == version[due.Index]) update(due.Index, y, progress);
+    }
+    nextStep.swap(again);
+
+    const int64_t right = cover.FreeRight();
+    int64_t k = right;
+    if (right > 0) {
+      const int64_t left = cover.FreeLeft();
+      if (-left < right) k = left;
+    }
+
+    if (k == 0) {
+      CentreCluster(points, start, j);
+      start = j;
+      cover.Clear();
+      heap.clear();
+      nextStep.clear();  // closed clusters are never looked at again
+    }
+    points[j].X = static_cast<float>(k);
+    column[j] = static_cast<int64_t>(points[j].X);
+    radius[j] = -1;
+    nextStep.push_back(j);  // its run counts from the next point on
+  }
+  CentreCluster(points, start, n);
+}
+
+}  // namespace
+
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY) {
+  return PackSymbols(values, d2, valueToY, TPackMethod::Auto);
+}
+
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY, TPackMethod method) {
+  const size_t n = values.size();
+  TPointFs points(n);
+  if (n == 0) return points;
+  if (d2 > kMaxD2) d2 = kMaxD2;
+  const int64_t maxRadius = MaxBlockedRadius(d2);
+
+  std::vector<double> ys(n);
+  bool falling = true, rising = true;
+  for (size_t j = 0; j < n; ++j) {
+    ys[j] = valueToY(values[j]);
+    if (std::isnan(ys[j])) falling = rising = false;
+    if (j > 0) {
+      if (ys[j] > ys[j - 1]) falling = false;
+      if (ys[j] < ys[j - 1]) rising = false;
+    }
+  }
+  // Column counts need memory in proportion to the width a swarm can reach; very large
+  // distances (or y going both ways) take the walk over the neighbourhood instead.
+  // Below a few thousand points the walk is quicker: its neighbourhoods stay small.
+  const bool wanted = method == TPackMethod::Columns || (method == TPackMethod::Auto && n >= 2000);
+  const bool byColumns = wanted && (falling || rising) && maxRadius >= 0 && maxRadius <= 1024 &&
+                         static_cast<double>(n) * (2.0 * static_cast<double>(maxRadius) + 1) <
+                             static_cast<double>(uint64_t{1} << 26);
+  if (byColumns) {
+    // Equal values go either way; take the way on which their single-precision y is behind.
+    const bool fall = falling && (!rising || static_cast<double>(static_cast<float>(ys[0])) >= ys[0]);
+    PackByColumns(ys, d2, maxRadius, fall ? -1.0 : 1.0, points);
+  }
+  else
+    PackWalkingRuns(ys, d2, maxRadius, points);
   return points;
 }
 

@@ -208,19 +208,22 @@ class PackSymbolsMatchesReference : public testing::TestWithParam<TFamily> {};
 
 TEST_P(PackSymbolsMatchesReference, PointForPoint) {
   const TFamily& family = GetParam();
-  std::mt19937 rng(20240611);
-  for (int c = 0; c < family.Cases; ++c) {
-    const TInput in = family.Make(rng);
-    const TPointFs fast = PackSymbols(in.Values, in.D2, in.ToY);
-    const TPointFs slow = PackPlaceByPlace(in.Values, in.D2, in.ToY);
-    ASSERT_EQ(fast.size(), slow.size());
-    for (size_t i = 0; i < fast.size(); ++i) {
-      // Bits, not values: NaN y and the sign of zero must match too.
-      ASSERT_EQ(std::bit_cast<uint32_t>(fast[i].X), std::bit_cast<uint32_t>(slow[i].X))
-          << "case " << c << " point " << i << " of " << fast.size() << ": " << fast[i].X
-          << " instead of " << slow[i].X;
-      ASSERT_EQ(std::bit_cast<uint32_t>(fast[i].Y), std::bit_cast<uint32_t>(slow[i].Y))
-          << "case " << c << " point " << i;
+  for (TPackMethod method : {TPackMethod::WalkRuns, TPackMethod::Columns}) {
+    SCOPED_TRACE(method == TPackMethod::WalkRuns ? "walking runs" : "counting columns");
+    std::mt19937 rng(20240611);
+    for (int c = 0; c < family.Cases; ++c) {
+      const TInput in = family.Make(rng);
+      const TPointFs fast = PackSymbols(in.Values, in.D2, in.ToY, method);
+      const TPointFs slow = PackPlaceByPlace(in.Values, in.D2, in.ToY);
+      ASSERT_EQ(fast.size(), slow.size());
+      for (size_t i = 0; i < fast.size(); ++i) {
+        // Bits, not values: NaN y and the sign of zero must match too.
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast[i].X), std::bit_cast<uint32_t>(slow[i].X))
+            << "case " << c << " point " << i << " of " << fast.size() << ": " << fast[i].X
+            << " instead of " << slow[i].X;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fast[i].Y), std::bit_cast<uint32_t>(slow[i].Y))
+            << "case " << c << " point " << i;
+      }
     }
   }
 }
