@@ -79,6 +79,7 @@ struct TPlotSettings {
   std::string FontName;
   float FontSize = 0;
   std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  bool operator==(const TPlotSettings&) const = default;
 };
 
 bool IsBoxPlot(TErrorBarType t);

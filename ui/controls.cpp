@@ -33,9 +33,12 @@ void TEditBox::Confirm() {
 
 TTrackBar::TTrackBar(double min, double max, double step, double value, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), min_(min), max_(max), step_(step) {
-  setRange(0, static_cast<int>(std::lround((max - min) / step)));
+  // Positions are the multiples of the step, so that 0.8 is a position of a 0.25..3 bar with
+  // step 0.1; the ends of the range are positions too when they are no multiple.
+  setRange(static_cast<int>(std::floor(min / step + 1e-9)),
+           static_cast<int>(std::ceil(max / step - 1e-9)));
   setSingleStep(1);
-  setPageStep(std::max(1, maximum() / 10));
+  setPageStep(std::max(1, (maximum() - minimum()) / 10));
   SetValue(value);
   connect(this, &QSlider::valueChanged, this, [this] {
     if (isSliderDown())
@@ -49,11 +52,14 @@ TTrackBar::TTrackBar(double min, double max, double step, double value, QWidget*
   });
 }
 
-float TTrackBar::Value() const { return static_cast<float>(min_ + value() * step_); }
+float TTrackBar::Value() const {
+  return static_cast<float>(std::clamp(value() * step_, min_, max_));
+}
 
 void TTrackBar::SetValue(double v) {
-  const double k = std::nearbyint((v - min_) / step_);
-  setValue(static_cast<int>(std::clamp(k, 0.0, static_cast<double>(maximum()))));
+  const double k = std::nearbyint(v / step_);
+  setValue(static_cast<int>(
+      std::clamp(k, static_cast<double>(minimum()), static_cast<double>(maximum()))));
 }
 
 // ---- TColorBox ----

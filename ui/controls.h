@@ -32,8 +32,8 @@ class TEditBox : public QLineEdit {
   QString confirmed_;
 };
 
-// A horizontal slider over single values min + k * step. The value is computed in double and
-// then stored as a single, so 0.35 reads back as the single nearest 0.35.
+// A horizontal slider over single values k * step within min..max. The value is computed in
+// double and then stored as a single, so 0.35 reads back as the single nearest 0.35.
 // Tracking(): the value changed while the thumb is dragged.
 // Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
 class TTrackBar : public QSlider {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "axis.h"
+#include "cli_settings.h"
 #include "form_main.h"
 #include "labels.h"
 
@@ -112,6 +113,15 @@ class FormTests : public QObject {
   }
 
   // Typed text is taken on Enter, never keystroke by keystroke.
+  // `pellmark render` builds its settings without a window; both must draw the same chart.
+  void sameSettingsAsCommandLine() {
+    QCOMPARE(form->Settings(),
+             BuildRenderSettings(form->Data(), TPreset::None, {}, form->LayoutContext()));
+    Paste(*form, Columns(7, 12, {"A", "B", "C"}));
+    QCOMPARE(form->Settings(),
+             BuildRenderSettings(form->Data(), TPreset::None, {}, form->LayoutContext()));
+  }
+
   void editConfirmsOnEnter() {
     TForm1& f = *form;
     f.edWidth->setFocus();
@@ -247,6 +257,17 @@ class FormTests : public QObject {
     QCOMPARE(f.Settings().GroupGap, 0.35f);
     bar->SetValue(0.353);  // snaps to the step
     QCOMPARE(bar->Value(), 0.35f);
+
+    // Steps count from zero, the ends of the range included: 0.25..3 in steps of 0.1 holds
+    // 0.8 (the default), 0.25 and 3.
+    TTrackBar* gap = f.tbSymbolMinGap;
+    QCOMPARE(gap->Value(), 0.8f);
+    gap->SetValue(0.2);
+    QCOMPARE(gap->Value(), 0.25f);
+    gap->SetValue(0.3);
+    QCOMPARE(gap->Value(), 0.3f);
+    gap->SetValue(99);
+    QCOMPARE(gap->Value(), 3.0f);
 
     // A drag raises tracking while it lasts and one change at the end.
     bar->setSliderDown(true);
