@@ -1,6 +1,9 @@
 // The parser: rows become groups, subgroups and repeats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,4 +281,51 @@ TEST(StringHelpers, SplitTrimAndMatch) {
   EXPECT_TRUE(AllNumbers({"1", "", "2%"}));
   EXPECT_FALSE(AllNumbers({"1", "a"}));
   EXPECT_TRUE(AllEmpty({"", ""}));
+}
+
+// Whatever the text, the parsed record keeps its promises: every subgroup has repeats with
+// values and consistent sums, and sits in exactly one group at its slot, below six.
+TEST(Parser, InvariantsHoldForAnyText) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "0123456789.,-+eE%X:x \t\t\t\n\n\r\nAbc";
+  for (int c = 0; c < 3000; ++c) {
+    std::string text(rng() % 120, ' ');
+    for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
+    for (char sep : {'.', ','}) {
+      TGroupDataSets d;
+      d.ParseText(text, TFormatSettings{sep});
+      std::vector<int> seen(d.Subgroups.size(), 0);
+      int32_t longest = 0;
+      for (const auto& g : d.Groups) {
+        ASSERT_FALSE(g.empty());
+        ASSERT_LE(g.size(), 6u);
+        longest = std::max(longest, static_cast<int32_t>(g.size()));
+        for (size_t slot = 0; slot < g.size(); ++slot) {
+          if (g[slot] < 0) continue;
+          ASSERT_LT(static_cast<size_t>(g[slot]), d.Subgroups.size());
+          ++seen[static_cast<size_t>(g[slot])];
+          ASSERT_EQ(d.Subgroups[static_cast<size_t>(g[slot])].Slot, static_cast<int>(slot));
+        }
+      }
+      ASSERT_EQ(d.SlotCount, longest);
+      for (size_t i = 0; i < d.Subgroups.size(); ++i) {
+        const auto& s = d.Subgroups[i];
+        ASSERT_EQ(seen[i], 1) << "subgroup " << i << " of " << text;
+        ASSERT_GE(s.RepeatCount, 1);
+        ASSERT_EQ(s.RepeatCount, static_cast<int32_t>(s.Repeats.size()));
+        int32_t points = 0;
+        for (const auto& r : s.Repeats) {
+          ASSERT_GE(r.Count, 1);
+          points += r.Count;
+        }
+        ASSERT_EQ(s.PointCount, points);
+        for (double v : s.GetAllValues()) {
+          ASSERT_TRUE(std::isfinite(v));
+        }
+      }
+      if (d.Subgroups.empty()) {
+        ASSERT_TRUE(d.Groups.empty());
+      }
+    }
+  }
 }
