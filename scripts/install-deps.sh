@@ -8,7 +8,7 @@ pkgs=(
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins libgl-dev
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xclip xdotool imagemagick x11-utils
+  xvfb xauth xclip xdotool imagemagick x11-utils
 )
 
 missing=()
