@@ -1,22 +1,29 @@
 #include "format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace pellmark {
+
+// Every number is written with std::to_chars, which is locale-free by definition: the C
+// library's numeric locale (which Qt sets from the environment) must never reach a text we
+// read back or write to a file. The separator is applied from the caller's record alone.
 
 namespace {
 
 void ApplySeparator(std::string& s, TFormatSettings fs) {
   if (fs.DecimalSeparator == '.') return;
-  for (char& c : s)
-    if (c == '.') c = fs.DecimalSeparator;
+  std::replace(s.begin(), s.end(), '.', fs.DecimalSeparator);
 }
 
 }  // namespace
 
-std::string FormatInt(int64_t v) { return std::to_string(v); }
+std::string FormatInt(int64_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
 
 std::string FormatG(double v, TFormatSettings fs) {
   if (std::isnan(v)) return "NAN";
@@ -24,13 +31,18 @@ std::string FormatG(double v, TFormatSettings fs) {
   if (v == 0) return "0";
   // 15 significant digits: d.dddddddddddddde[+-]X
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
-  std::string s(buf);
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
   const size_t ePos = s.find('e');
-  const int exponent = std::atoi(s.c_str() + ePos + 1);
-  std::string mant = s.substr(0, ePos);
+  int exponent = 0;
+  {
+    const char* p = s.data() + ePos + 1;
+    if (*p == '+') ++p;  // from_chars takes a minus sign only
+    std::from_chars(p, s.data() + s.size(), exponent);
+  }
+  std::string_view mant = s.substr(0, ePos);
   const bool negative = mant[0] == '-';
-  if (negative) mant.erase(0, 1);
+  if (negative) mant.remove_prefix(1);
   std::string digits;
   digits.reserve(15);
   for (char c : mant)
@@ -46,7 +58,7 @@ std::string FormatG(double v, TFormatSettings fs) {
       out += digits.substr(1);
     }
     out += 'E';
-    out += std::to_string(exponent);
+    out += FormatInt(exponent);
   } else if (exponent < 0) {
     out += "0.";
     out.append(static_cast<size_t>(-exponent - 1), '0');
@@ -67,9 +79,21 @@ std::string FormatG(double v, TFormatSettings fs) {
 }
 
 std::string FormatFixed(double v, int decimals, int width, TFormatSettings fs) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  std::string s(buf);
+  std::string s;
+  if (std::isnan(v)) {
+    s = "nan";
+  } else if (std::isinf(v)) {
+    s = v < 0 ? "-inf" : "inf";
+  } else {
+    // The largest double has 309 integer digits; decimals are capped far below the buffer.
+    char buf[400];
+    decimals = std::clamp(decimals, 0, 60);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    s.assign(buf, res.ptr);
+  }
+  if (width > 0 && s.size() < static_cast<size_t>(width))
+    s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
   ApplySeparator(s, fs);
   return s;
 }

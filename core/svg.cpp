@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "atomic_file.h"
 #include "layout.h"
@@ -221,9 +221,9 @@ std::string SvgNumber(float value) {
     auto res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(thousandths));
     digits.assign(buf, res.ptr);
   } else {
-    char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%.0f", thousandths);
-    digits.assign(buf, static_cast<size_t>(n));
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, thousandths, std::chars_format::fixed, 0);
+    digits.assign(buf, res.ptr);
   }
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
   std::string text;
@@ -240,10 +240,14 @@ std::string SvgNumber(float value) {
 std::string SvgColor(uint32_t color) {
   const unsigned a = color >> 24, r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF,
                  b = color & 0xFF;
-  char buf[40];
   if (a == 255) {
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", r, g, b);
-    return buf;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex = "#";
+    for (unsigned c : {r, g, b}) {
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    return hex;
   }
   // Opacity in hundredths, rounded half away from zero in integers (a * 100 / 255 is never an
   // exact half, but integers keep it independent of floating-point formatting).
@@ -258,8 +262,8 @@ std::string SvgColor(uint32_t color) {
     opacity += static_cast<char>('0' + hundredths / 10);
     if (hundredths % 10 != 0) opacity += static_cast<char>('0' + hundredths % 10);
   }
-  std::snprintf(buf, sizeof buf, "rgba(%u, %u, %u, %s)", r, g, b, opacity.c_str());
-  return buf;
+  return "rgba(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
+         ", " + opacity + ")";
 }
 
 TPointFs GetSymbolPolygon(int vertexCount, float x, float y, float radius) {

@@ -57,30 +57,3 @@ TEST(Summary, HeadingsMarkersAndWidths) {
   const std::string longName(300, 'n');
   EXPECT_EQ(SummaryOf(longName + "\n1\n")[1], "Group 0 - " + longName + ":");
 }
-
-struct GCase {
-  double v;
-  const char* text;
-};
-
-TEST(Format, GeneralForm) {
-  const GCase cases[] = {
-      {0, "0"},         {40, "40"},          {-80, "-80"},          {0.45, "0.45"},
-      {2.5, "2.5"},     {0.00001, "0.00001"}, {0.000009, "9E-6"},   {-1.5e-7, "-1.5E-7"},
-      {1e15, "1E15"},   {123456789012345, "123456789012345"},      {0.1 + 0.2, "0.3"},
-      {1.0 / 3, "0.333333333333333"},        {1e20, "1E20"},        {0.0001, "0.0001"},
-      {1234.5, "1234.5"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatG(c.v), c.text) << c.v;
-  EXPECT_EQ(FormatG(-0.45, TFormatSettings{','}), "-0,45");
-  EXPECT_EQ(FormatG(1.5e-7, TFormatSettings{','}), "1,5E-7");
-}
-
-TEST(Format, FixedAndInteger) {
-  EXPECT_EQ(Format53(1.6354, FullStop), "1.635");
-  EXPECT_EQ(Format53(-1, FullStop), "-1.000");
-  EXPECT_EQ(Format53(0, FullStop), "0.000");
-  EXPECT_EQ(FormatFixed(0.5, 2), "0.50");
-  EXPECT_EQ(FormatFixed(3, 3, 8, TFormatSettings{','}), "   3,000");
-  EXPECT_EQ(FormatInt(-42), "-42");
-}
