@@ -75,7 +75,10 @@ settle "$SHOTS/before.png"
 height_before=$(height_of)
 
 # Three columns without a header: one subgroup row instead of the sample's two.
-printf '1.5\t2.5\t3\n2\t3.25\t4\n2.5\t4\t5.5\n3\t4.5\t7\n' | xclip -selection clipboard 2>/dev/null
+# Under a decimal-comma locale the spreadsheet copies decimal commas.
+block='1.5\t2.5\t3\n2\t3.25\t4\n2.5\t4\t5.5\n3\t4.5\t7\n'
+if [ "$(locale decimal_point 2>/dev/null)" = "," ]; then block=${block//./,}; fi
+printf "$block" | xclip -selection clipboard 2>/dev/null
 # "Paste data" is the first button of the command bar: 80 x 24 at 8, 8.
 xdotool mousemove --window "$wid" 48 20 click 1
 for _ in $(seq 40); do

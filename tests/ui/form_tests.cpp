@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -437,8 +438,35 @@ class CommaLocaleTests : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-  void cleanupTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  // Both the C library's locale (which QApplication takes from the environment) and Qt's.
+  void initTestCase() {
+    QVERIFY2(std::setlocale(LC_ALL, "de_DE.UTF-8"), "de_DE.UTF-8 is not installed");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  }
+  void cleanupTestCase() {
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  }
+
+  void startAndPasteShowCommas() {
+    TForm1 f;
+    QCOMPARE(f.edLowY->text(), QString("-80"));
+    QCOMPARE(f.edHighY->text(), QString("80"));
+    QCOMPARE(f.edYSteps->text(), QString("40"));
+    QCOMPARE(f.Settings().HighY, 80.0);
+    QVERIFY(f.memoSummary->toPlainText().contains("  N = 3: -20,831 ± 1,635"));
+
+    // Copied from a spreadsheet in the same locale: decimal commas, largest value 2.2.
+    Paste(f, "A\tB\n0,4\t1,1\n2,2\t0,9\n");
+    QCOMPARE(f.edLowY->text(), QString("0"));
+    QCOMPARE(f.edHighY->text(), QString("3"));
+    QCOMPARE(f.edYSteps->text(), QString("0,6"));
+    QCOMPARE(f.Settings().LowY, 0.0);
+    QCOMPARE(f.Settings().HighY, 3.0);
+    QCOMPARE(f.Settings().YStep, 0.6);
+    QCOMPARE(Cell(f, 1, 0), QString("2,20"));
+    QVERIFY(f.memoSummary->toPlainText().contains("n = 2: 1,300 ± 0,900"));
+  }
 
   void decimalComma() {
     TForm1 f;
