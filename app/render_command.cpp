@@ -55,6 +55,7 @@ Options
                              chosen from the data; size, font and the three check boxes stay
   --set NAME=VALUE           set one control of the settings panel; repeatable
   --summary                  also print the statistics summary to standard output
+  --quiet                    no notice on standard error about rows the parser left out
   -h, --help                 this text
 
 The settings are those of the window after: start; FontName and FontSize from --set (as if
@@ -110,6 +111,7 @@ struct TRenderArgs {
   TPreset Preset = TPreset::None;
   std::vector<TSettingAssignment> Assignments;
   bool Summary = false;
+  bool Quiet = false;
   bool Help = false;
 };
 
@@ -139,6 +141,8 @@ TRenderArgs ParseArgs(int argc, char** argv) {
       args.Help = true;
     } else if (arg == "--summary") {
       args.Summary = true;
+    } else if (arg == "--quiet") {
+      args.Quiet = true;
     } else if (OptionValue(arg, "-o", i, argc, argv, value) ||
                OptionValue(arg, "--output", i, argc, argv, value)) {
       if (value.empty()) throw TCliError("the output file name is empty");
@@ -266,6 +270,8 @@ int Render(const TRenderArgs& args) {
   }
   if (args.Summary)
     for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
+  if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())
+    std::cerr << "pellmark render: " << notice << '\n';
   return 0;
 }
 #endif

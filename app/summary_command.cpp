@@ -12,7 +12,7 @@ namespace pellmark {
 
 namespace {
 const char* const kSummaryHelp =
-    "Usage: pellmark summary [INPUT] [--decimal-separator SEP]\n"
+    "Usage: pellmark summary [INPUT] [--decimal-separator SEP] [--quiet]\n"
     "\n"
     "Prints the number of subgroups and, for each, its mean with standard error over the\n"
     "repeats (N) and over all points (n).\n"
@@ -20,6 +20,7 @@ const char* const kSummaryHelp =
     "  INPUT                    TAB-separated text as copied from a spreadsheet; '-' reads\n"
     "                           standard input; without INPUT the built-in sample is used\n"
     "  --decimal-separator SEP  '.' (default) or ',' for numbers in the input and the report\n"
+    "  --quiet                  no notice on standard error about rows the parser left out\n"
     "  -h, --help               show this help\n";
 }  // namespace
 
@@ -27,6 +28,7 @@ int RunSummary(int argc, char** argv) {
   std::string input;
   bool haveInput = false;
   TFormatSettings fs;
+  bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
@@ -39,6 +41,8 @@ int RunSummary(int argc, char** argv) {
         return 2;
       }
       ++i;
+    } else if (arg == "--quiet") {
+      quiet = true;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
       std::cerr << "pellmark summary: unknown option " << arg << "\n";
       return 2;
@@ -64,6 +68,8 @@ int RunSummary(int argc, char** argv) {
   TGroupDataSets data;
   data.ParseText(text, fs);
   for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
+  if (const std::string notice = ParseReportMessage(data.Report); !quiet && !notice.empty())
+    std::cerr << "pellmark summary: " << notice << "\n";
   return 0;
 }
 

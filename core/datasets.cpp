@@ -180,15 +180,58 @@ void TGroupDataSets::ParseText(std::string_view text, TFormatSettings fs) {
   ParseLines(SplitLines(text), fs);
 }
 
+bool operator==(const TParseReport::TRow& a, const TParseReport::TRow& b) {
+  return a.Row == b.Row && a.Text == b.Text;
+}
+
+namespace {
+
+// Cuts at a character boundary so that the text stays valid UTF-8.
+std::string ShortText(std::string_view text) {
+  if (text.size() <= TParseReport::MaxTextLength) return std::string(text);
+  size_t n = TParseReport::MaxTextLength;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n)) + "...";
+}
+
+}  // namespace
+
+std::string ParseReportMessage(const TParseReport& r) {
+  std::string message;
+  if (r.DroppedCount > 0 && !r.Dropped.empty()) {
+    const TParseReport::TRow& first = r.Dropped.front();
+    const std::string where = "row " + FormatInt(first.Row) + ", \"" + first.Text + "\"";
+    if (r.DroppedCount == 1)
+      message = "1 row with text among the numbers was left out (" + where + ")";
+    else
+      message = FormatInt(r.DroppedCount) +
+                " rows with text among the numbers were left out (first: " + where + ")";
+  }
+  if (r.ReplacedCount > 0) {
+    if (!message.empty()) message += "; ";
+    message += "row " + FormatInt(r.NamesRow) + " gave the column names in place of ";
+    message += r.ReplacedCount == 1
+                   ? "row " + FormatInt(r.FirstReplacedRow)
+                   : FormatInt(r.ReplacedCount) + " text rows above it (first: row " +
+                         FormatInt(r.FirstReplacedRow) + ")";
+  }
+  if (!message.empty() && message[0] == 'r') message[0] = 'R';
+  return message;
+}
+
 void TGroupDataSets::ParseLines(const TStringViews& lines, TFormatSettings fs) {
   Subgroups.clear();
   Groups.clear();
   SlotCount = 0;
+  Report = TParseReport{};
   bool numbersSeen = false;
+  int64_t lineNumber = 0;
+  int64_t headerRow = 0;  // the last text row taken as names
 
   TStringViews cells;
   TDoubles cellValues;
   for (const auto line : lines) {
+    ++lineNumber;
     SplitText(line, '\t', cells);
     TrimAll(cells);
     if (cells.size() > Subgroups.size()) {
@@ -198,9 +241,11 @@ void TGroupDataSets::ParseLines(const TStringViews& lines, TFormatSettings fs) {
     // Convert every cell once; the row is numeric when every non-empty cell is a number.
     cellValues.resize(cells.size());
     bool numeric = true;
+    size_t firstText = 0;
     for (size_t j = 0; j < cells.size(); ++j) {
       if (!cells[j].empty() && !TryParseNumber(cells[j], cellValues[j], fs)) {
         numeric = false;
+        firstText = j;
         break;
       }
     }
@@ -214,7 +259,10 @@ void TGroupDataSets::ParseLines(const TStringViews& lines, TFormatSettings fs) {
       }
       numbersSeen = true;
     } else if (numbersSeen) {
-      // Text after the first numeric row carries nothing.
+      // Text after the first numeric row carries nothing; the user is told which rows.
+      ++Report.DroppedCount;
+      if (Report.Dropped.size() < TParseReport::MaxRowsKept)
+        Report.Dropped.push_back({lineNumber, ShortText(cells[firstText])});
     } else if (AllStartWith(cells, "X:", true, true) && !AllEmpty(cells)) {
       for (size_t j = 0; j < cells.size(); ++j) {
         if (cells[j].empty()) continue;
@@ -222,11 +270,23 @@ void TGroupDataSets::ParseLines(const TStringViews& lines, TFormatSettings fs) {
         if (TryParseNumber(Trim(cells[j].substr(2)), x, fs)) Subgroups[j].X = x;
       }
     } else {
+      if (headerRow > 0) {
+        if (Report.ReplacedCount++ == 0) Report.FirstReplacedRow = headerRow;
+        Report.NamesRow = lineNumber;
+      }
+      headerRow = lineNumber;
       for (size_t j = 0; j < cells.size(); ++j) {
         Subgroups[j].Name = std::string(cells[j]);
         Subgroups[j].X = -MaxDouble;
       }
     }
+  }
+
+  if (!numbersSeen) {
+    // Text only: nothing is drawn, and no name was lost to any number.
+    Report.ReplacedCount = 0;
+    Report.FirstReplacedRow = 0;
+    Report.NamesRow = 0;
   }
 
   RemoveLeadingEmptySubgroups();

@@ -64,6 +64,31 @@ struct TSubgroupDataSets {
   TDoubles SortedValues() const;
 };
 
+// What the parser set aside, so that the user can be told: rows with text after the first
+// numeric row (their numbers are lost) and text rows whose names a later text row replaced.
+// Row numbers are 1-based input lines, as the spreadsheet numbers its rows.
+struct TParseReport {
+  struct TRow {
+    int64_t Row = 0;
+    std::string Text;  // the first cell that is not a number, cut to MaxTextLength bytes
+  };
+  static constexpr size_t MaxRowsKept = 100;
+  static constexpr size_t MaxTextLength = 40;
+
+  int64_t DroppedCount = 0;     // rows left out after the first numeric row
+  std::vector<TRow> Dropped;    // the first MaxRowsKept of them
+  int64_t ReplacedCount = 0;    // text rows whose names a later text row replaced
+  int64_t FirstReplacedRow = 0; // the first of them
+  int64_t NamesRow = 0;         // the row that gave the names when ReplacedCount > 0
+
+  bool Empty() const { return DroppedCount == 0 && ReplacedCount == 0; }
+  bool operator==(const TParseReport&) const = default;
+};
+bool operator==(const TParseReport::TRow& a, const TParseReport::TRow& b);
+
+// One line for the status label or standard error; empty when there is nothing to say.
+std::string ParseReportMessage(const TParseReport& report);
+
 // Everything parsed from one input text.
 struct TGroupDataSets {
   int32_t SlotCount = 0;
@@ -71,6 +96,7 @@ struct TGroupDataSets {
   std::vector<TSubgroupDataSets> Subgroups;
   double MinX = 0;
   double MaxX = 0;
+  TParseReport Report;  // rebuilt by every parse; never changes the data above
 
   void ParseLines(const TStringViews& lines, TFormatSettings fs = FullStop);
   // Splits text into lines as a text box does and parses them.

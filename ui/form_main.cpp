@@ -668,6 +668,9 @@ void TForm1::memoInputChangeTracking() {
 
 void TForm1::DataChanged() {
   FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  // Rows the parser set aside are named, so that no measurement disappears unnoticed.
+  if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
+    lbMessage->setText(Q(notice));
 
   QString summary;
   for (const std::string& line : WriteSummary(FData, FFormat)) {

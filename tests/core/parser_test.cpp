@@ -329,3 +329,72 @@ TEST(Parser, InvariantsHoldForAnyText) {
     }
   }
 }
+
+// What the parser left out is reported next to an unchanged result.
+struct ReportCase {
+  const char* name;
+  const char* text;
+  int64_t dropped;
+  std::vector<TParseReport::TRow> firstDropped;
+  int64_t replaced, firstReplaced, namesRow;
+  const char* message;
+};
+
+class ParserReport : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ParserReport, ListsWhatWasLeftOut) {
+  const ReportCase& c = GetParam();
+  TGroupDataSets d;
+  d.ParseText(c.text, FullStop);
+  EXPECT_EQ(d.Report.DroppedCount, c.dropped);
+  EXPECT_EQ(d.Report.Dropped, c.firstDropped);
+  EXPECT_EQ(d.Report.ReplacedCount, c.replaced);
+  EXPECT_EQ(d.Report.FirstReplacedRow, c.firstReplaced);
+  EXPECT_EQ(d.Report.NamesRow, c.namesRow);
+  EXPECT_EQ(ParseReportMessage(d.Report), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParserReport,
+    ::testing::Values(
+        ReportCase{"ErrorValueInOneColumn", "A\tB\n1\t2\n3\t#N/A\n5\t6\n7\tn.d.\n", 2,
+                   {{3, "#N/A"}, {5, "n.d."}}, 0, 0, 0,
+                   "2 rows with text among the numbers were left out (first: row 3, \"#N/A\")"},
+        ReportCase{"TextRowBetweenRepeats", "A\tB\n1\t2\n\t\nsecond day\t\n3\t4\n", 1,
+                   {{4, "second day"}}, 0, 0, 0,
+                   "1 row with text among the numbers was left out (row 4, \"second day\")"},
+        ReportCase{"TitleAboveTheNames", "My experiment\nA\tB\n1\t2\n", 0, {}, 1, 1, 2,
+                   "Row 2 gave the column names in place of row 1"},
+        ReportCase{"ThousandsSeparatorInFirstDataRow", "A\tB\n1,234.5\t2\n3\t4\n", 0, {}, 1, 1, 2,
+                   "Row 2 gave the column names in place of row 1"},
+        ReportCase{"SeveralRowsAboveTheNames", "Title\nDate\nA\tB\n1\t2\nend\n", 1, {{5, "end"}},
+                   2, 1, 3,
+                   "1 row with text among the numbers was left out (row 5, \"end\"); row 3 gave "
+                   "the column names in place of 2 text rows above it (first: row 1)"},
+        ReportCase{"NothingToReport", "A\tB\nX: 1\tX: 2\n1\t2\n\n3\t4\n", 0, {}, 0, 0, 0, ""},
+        ReportCase{"TextOnly", "Title\nA\tB\nnotes\n", 0, {}, 0, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST(Parser, ReportCutsLongTextAtACharacterBoundary) {
+  std::string umlauts;
+  for (int i = 0; i < 21; ++i) umlauts += "\xC3\xA4";  // 42 bytes; byte 40 begins the 21st
+  TGroupDataSets d;
+  d.ParseText("1\n" + umlauts + "x\n", FullStop);
+  ASSERT_EQ(d.Report.Dropped.size(), 1u);
+  EXPECT_EQ(d.Report.Dropped[0].Text, umlauts.substr(0, 40) + "...");
+  std::string ascii(41, 'a');  // one byte over: cut at 40
+  d.ParseText("1\n" + ascii + "\n", FullStop);
+  EXPECT_EQ(d.Report.Dropped[0].Text, std::string(40, 'a') + "...");
+}
+
+TEST(Parser, ReportKeepsTheFirstHundredRowsAndCountsAll) {
+  std::string text = "A\n1\n";
+  for (int i = 0; i < 250; ++i) text += "n/a\n";
+  TGroupDataSets d;
+  d.ParseText(text, FullStop);
+  EXPECT_EQ(d.Report.DroppedCount, 250);
+  ASSERT_EQ(d.Report.Dropped.size(), TParseReport::MaxRowsKept);
+  EXPECT_EQ(d.Report.Dropped.back().Row, 102);
+  d.ParseText("A\n1\n", FullStop);  // a new parse forgets the old report
+  EXPECT_TRUE(d.Report.Empty());
+}

@@ -388,6 +388,22 @@ class FormTests : public QObject {
     CheckRowsMeetStatusLabel(f);
   }
 
+  // Rows with text among the numbers are named in the status line; the data stay as parsed.
+  void pasteReportsDroppedRows() {
+    TForm1& f = *form;
+    QCOMPARE(f.lbMessage->text(), QString());  // the sample leaves nothing out
+    Paste(f, "A\tB\n1\t2\n3\t#N/A\n5\t6\n7\t8\n");
+    QCOMPARE(f.lbMessage->text(),
+             QString("1 row with text among the numbers was left out (row 3, \"#N/A\")"));
+    QCOMPARE(f.Data().Subgroups[0].PointCount, 3);
+    QCOMPARE(f.Grid1->model()->rowCount(), 3);
+    // The message stays until another one replaces it.
+    Paste(f, "A\tB\n1\t2\n5\t6\n");
+    QVERIFY(f.lbMessage->text().startsWith("1 row with text"));
+    Paste(f, "Title\nA\tB\n1\t2\n");
+    QCOMPARE(f.lbMessage->text(), QString("Row 2 gave the column names in place of row 1"));
+  }
+
   void pasteSameTextTwice() {
     TForm1& f = *form;
     const QString text = "A\tB\r\n1\t2\r\n3\t4\r\n";
