@@ -9,7 +9,7 @@ pkgs=(
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool imagemagick x11-utils
-  locales
+  locales desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
