@@ -9,6 +9,7 @@ pkgs=(
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool imagemagick x11-utils
+  at-spi2-core dbus-x11 python3-pyatspi gir1.2-atspi-2.0
   locales desktop-file-utils appstream dpkg-dev file
 )
 

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# The real window under a real X server: it opens with its title, "Paste data" takes a
-# TAB-separated block from the CLIPBOARD selection and the chart on screen changes, the window
-# follows the number of subgroup rows, and "Close" ends the program.
+# The real window under a real X server: it opens with its title, "Paste data" (pressed through
+# the accessibility bus, found by its name) takes a TAB-separated block from the CLIPBOARD
+# selection and the chart on screen changes, the window follows the number of subgroup rows,
+# and "Close" ends the program.
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
 set -u
+# Controls are found and pressed through the accessibility bus, which needs a session bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 source "$(dirname "$0")/../cli/lib.sh"
 
-for tool in Xvfb xclip xdotool import compare; do
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+DRIVER="/usr/bin/python3 $(dirname "$0")/atspi_driver.py"
+
+for tool in Xvfb xclip xdotool import compare dbus-run-session; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
   fi
 done
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "SKIP: python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
 
 SHOTS=${PELLMARK_E2E_DIR:-$WORK}
 mkdir -p "$SHOTS"
@@ -56,7 +68,6 @@ fi
 expect_eq "window title" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
 
 height_of() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^HEIGHT=//p'; }
-width_of() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^WIDTH=//p'; }
 
 # Waits until two screenshots in a row are equal, so the window has finished painting.
 settle() {
@@ -79,8 +90,7 @@ height_before=$(height_of)
 block='1.5\t2.5\t3\n2\t3.25\t4\n2.5\t4\t5.5\n3\t4.5\t7\n'
 if [ "$(locale decimal_point 2>/dev/null)" = "," ]; then block=${block//./,}; fi
 printf "$block" | xclip -selection clipboard 2>/dev/null
-# "Paste data" is the first button of the command bar: 80 x 24 at 8, 8.
-xdotool mousemove --window "$wid" 48 20 click 1
+$DRIVER press "Paste data" || bad "no button named Paste data"
 for _ in $(seq 40); do
   [ "$(height_of)" != "$height_before" ] && break
   sleep 0.25
@@ -92,8 +102,7 @@ if [ "${changed%%.*}" -gt 1000 ] 2>/dev/null; then ok; else bad "chart did not c
 expect_eq "window follows the rows" "$(( height_before - $(height_of) ))" "32"
 expect_eq "title after paste" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
 
-# "Close" is the rightmost button: 80 x 24, 8 from the right edge.
-xdotool mousemove --window "$wid" $(( $(width_of) - 48 )) 20 click 1
+$DRIVER press "Close" || bad "no button named Close"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$app_pid" 2>/dev/null; then
   bad "Close did not end the program"

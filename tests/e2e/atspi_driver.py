@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Drives a running Pellmark window through the AT-SPI accessibility bus, as a screen reader
+or a user's assistive tool would: controls are found by their accessible names, pressed and
+read back; nothing is clicked at pixel positions.
+
+  atspi_driver.py wait                      until the application's window is in the tree
+  atspi_driver.py press NAME                the control's default action (a button's press)
+  atspi_driver.py text NAME                 prints the control's text (edits, labels)
+  atspi_driver.py set-text NAME VALUE       replaces an edit's text and confirms it (Enter)
+  atspi_driver.py names                     prints "role|name" of every named control
+
+NAME matches the accessible name exactly; with a leading "~" it matches a prefix. Exit status
+is 1 when the control is not found, 2 on wrong usage.
+"""
+import sys
+import time
+
+import pyatspi
+
+APP = "pellmark"
+
+
+def app_root(timeout=20.0):
+    desktop = pyatspi.Registry.getDesktop(0)
+    end = time.time() + timeout
+    while time.time() < end:
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is not None and (a.name or "").lower() == APP and a.childCount > 0:
+                return a
+        time.sleep(0.1)
+    return None
+
+
+def walk(acc):
+    stack = [acc]
+    while stack:
+        a = stack.pop()
+        if a is None:
+            continue
+        yield a
+        try:
+            # Cells of the data grid are many and never what a test looks for.
+            if a.getRoleName() == "table":
+                continue
+            stack.extend(a.getChildAtIndex(i) for i in reversed(range(a.childCount)))
+        except Exception:  # a control that went away while walking
+            continue
+
+
+def matches(a, name):
+    n = a.name or ""
+    return n.startswith(name[1:]) if name.startswith("~") else n == name
+
+
+def find(name, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        root = app_root(timeout=max(0.1, end - time.time()))
+        if root is not None:
+            for a in walk(root):
+                if matches(a, name):
+                    return a
+        time.sleep(0.1)
+    return None
+
+
+def text_of(a):
+    try:
+        t = a.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return a.name or ""
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    cmd = argv[1]
+    if cmd == "wait":
+        return 0 if app_root() is not None else 1
+    if cmd == "names":
+        root = app_root()
+        if root is None:
+            return 1
+        for a in walk(root):
+            if a.name:
+                print(f"{a.getRoleName()}|{a.name}")
+        return 0
+    if len(argv) < 3:
+        return 2
+    a = find(argv[2])
+    if a is None:
+        print(f"atspi_driver: no control named {argv[2]!r}", file=sys.stderr)
+        return 1
+    if cmd == "press":
+        action = a.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("Press", "press", "click", "Toggle", "toggle"):
+                action.doAction(i)
+                return 0
+        action.doAction(0)
+        return 0
+    if cmd == "text":
+        print(text_of(a))
+        return 0
+    if cmd == "set-text" and len(argv) >= 4:
+        a.queryEditableText().setTextContents(argv[3])
+        a.queryComponent().grabFocus()
+        return 0
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
