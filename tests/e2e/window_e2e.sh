@@ -6,8 +6,16 @@
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
 set -u
 # Controls are found and pressed through the accessibility bus, which needs a session bus.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
-  exec dbus-run-session -- bash "$0" "$@"
+# Each run gets its own runtime and cache folders: the accessibility bus puts its socket there,
+# and two runs at once must not share one.
+if [ -z "${PELLMARK_E2E_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
+  session_dir=$(mktemp -d)
+  chmod 700 "$session_dir"
+  PELLMARK_E2E_SESSION=1 XDG_RUNTIME_DIR="$session_dir" XDG_CACHE_HOME="$session_dir/cache" \
+    dbus-run-session -- bash "$0" "$@"
+  status=$?
+  rm -rf "$session_dir"
+  exit $status
 fi
 source "$(dirname "$0")/../cli/lib.sh"
 
@@ -102,7 +110,7 @@ if [ "${changed%%.*}" -gt 1000 ] 2>/dev/null; then ok; else bad "chart did not c
 expect_eq "window follows the rows" "$(( height_before - $(height_of) ))" "32"
 expect_eq "title after paste" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
 
-$DRIVER press "Close" || bad "no button named Close"
+$DRIVER press "Close" || bad "no button named Close: $($DRIVER names 2>&1 | head -n 12 | tr '\n' ';')"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$app_pid" 2>/dev/null; then
   bad "Close did not end the program"
