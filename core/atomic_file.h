@@ -1,6 +1,7 @@
 #pragma once
-// Replaces a file only when its new content is complete: a failed save never leaves a
-// half-written file where the user's previous one was.
+// The one save routine of every chart file (SVG, raster images, PDF, in the window and on the
+// command line). A file is replaced only when its new content is complete, and a save never
+// surprises: a failed or interrupted save leaves the user's previous file and no temporary.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -8,10 +9,18 @@
 
 namespace pellmark {
 
-// Calls write with a stream on a new temporary file in fileName's folder, flushes it to disk
-// and renames it over fileName. If the temporary file cannot be created, write throws, the
-// stream reports an error or the rename fails, the temporary file is removed, an existing
-// fileName is left untouched and std::runtime_error is thrown, naming fileName and the reason.
+// Writes through a new file in the target's folder, flushed to disk and renamed over the target
+// at the end. The rules:
+// - a symbolic link is written through: its final target is replaced and the link kept;
+// - an existing target that is not a regular file (a folder, a device), or that is write-
+//   protected (no write permission for anybody, even where root could override it) is refused;
+// - the new file takes the old file's permissions (and owner, where allowed); a new file gets
+//   the usual ones (0666 less the umask);
+// - the new content has no name until it is complete (O_TMPFILE where the file system has it),
+//   so not even a kill leaves a temporary behind; otherwise a short-named temporary file is
+//   removed on any error and on SIGINT, SIGTERM or SIGHUP;
+// - any failure throws std::runtime_error "cannot write "NAME": REASON", REASON being the
+//   system's own words or what `write` threw, in one line.
 void WriteFileAtomically(const std::string& fileName,
                          const std::function<void(std::ostream&)>& write);
 
@@ -20,5 +29,8 @@ void WriteFileAtomically(const std::string& fileName, std::string_view bytes);
 
 // The folder part of a path ("." when it has none): where the temporary file goes.
 std::string FolderOf(const std::string& fileName);
+
+// For tests: false makes saves use the named temporary file even where O_TMPFILE works.
+void AllowUnnamedTemporaryFiles(bool allow);
 
 }  // namespace pellmark

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "atomic_file.h"
 #include "layout.h"
 #include "qt_text_measurer.h"
 #include "raster_style.h"
@@ -352,7 +353,7 @@ QByteArray EncoderFor(const QString& fileName) {
 }
 
 [[noreturn]] void Fail(const QString& fileName, const QString& reason) {
-  throw std::runtime_error(("Cannot write " + fileName + ": " + reason).toStdString());
+  throw std::runtime_error(("cannot write \"" + fileName + "\": " + reason).toStdString());
 }
 
 }  // namespace
@@ -371,20 +372,22 @@ void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
   // Straight alpha is what every PNG and TIFF reader understands.
   image = image.convertToFormat(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 
-  // The target is replaced only once the whole image is written.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) Fail(fileName, file.errorString());
-  QImageWriter writer(&file, format);
-  if (quality >= 0) writer.setQuality(quality);
-  if (!writer.write(image)) {
-    // The encoders of some formats fail without saying why.
-    const QString reason = writer.error() == QImageWriter::UnknownError
-                               ? "the " + QString::fromLatin1(format) + " encoder failed"
-                               : writer.errorString();
-    file.cancelWriting();
-    Fail(fileName, reason);
+  // Encoded in memory first, then written by the one save routine of every chart file.
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0) writer.setQuality(quality);
+    if (!writer.write(image)) {
+      // The encoders of some formats fail without saying why.
+      Fail(fileName, writer.error() == QImageWriter::UnknownError
+                         ? "the " + QString::fromLatin1(format) + " encoder failed"
+                         : writer.errorString());
+    }
   }
-  if (!file.commit()) Fail(fileName, file.errorString());
+  WriteFileAtomically(fileName.toStdString(),
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace pellmark

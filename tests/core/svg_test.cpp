@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "atomic_file.h"
+#include "scratch_dir.h"
 #include "layout.h"
 #include "svg.h"
 
@@ -307,111 +308,9 @@ TEST(SvgDocument, SmallChartMatchesGolden) {
   EXPECT_EQ(out.str(), ReadFile(golden));
 }
 
-// A scratch folder per test, removed with everything in it.
-class AtomicSave : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pellmark_svg_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    const std::string command = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<std::string> Entries(const std::string& folder) const {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-      while (dirent* e = ::readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-          names.push_back(e->d_name);
-      ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  static void Write(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  // Runs f, expects std::runtime_error naming the file and the reason.
-  template <typename F>
-  static void ExpectFailure(F f, const std::string& file, const std::string& reason) {
-    try {
-      f();
-      ADD_FAILURE() << "no error for " << file;
-    } catch (const std::runtime_error& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(file), std::string::npos) << what;
-      EXPECT_NE(what.find(reason), std::string::npos) << what;
-    }
-  }
+using SvgFile = test::ScratchDir;
 
-  std::string dir_;
-};
-
-TEST_F(AtomicSave, ReplacesTheFileAndKeepsItsPermissions) {
-  const std::string target = Path("chart.svg");
-  Write(target, "old");
-  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-  WriteFileAtomically(target, std::string_view("new content"));
-  EXPECT_EQ(ReadFile(target), "new content");
-  struct stat st {};
-  ASSERT_EQ(::stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"chart.svg"});
-}
-
-TEST_F(AtomicSave, FailedWritesLeaveTheOldFileAndNoTemporary) {
-  const std::string target = Path("chart.svg");
-  struct Case {
-    const char* name;
-    std::function<void(std::ostream&)> write;
-    const char* reason;
-  } cases[] = {
-      {"writer throws",
-       [](std::ostream& out) {
-         out << std::string(200000, 'x');  // past the buffer, so bytes reached the disk
-         throw std::runtime_error("layout failed");
-       },
-       "layout failed"},
-      {"stream fails",
-       [](std::ostream& out) {
-         out << "partial";
-         out.setstate(std::ios::badbit);
-       },
-       "chart.svg"},
-  };
-  for (const Case& c : cases) {
-    Write(target, "previous chart");
-    ExpectFailure([&] { WriteFileAtomically(target, c.write); }, "", c.reason);
-    EXPECT_EQ(ReadFile(target), "previous chart") << c.name;
-    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"chart.svg"}) << c.name;
-  }
-}
-
-TEST_F(AtomicSave, UnwritableTargetsFailWithFileNameAndReason) {
-  Write(Path("plain"), "a file, not a folder");
-  ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
-  struct Case {
-    std::string target;
-    const char* reason;
-  } cases[] = {
-      {Path("missing/chart.svg"), "No such file or directory"},
-      {Path("plain/chart.svg"), "Not a directory"},
-      {Path("folder"), "Is a directory"},
-      {"/proc/pellmark_chart.svg", ""},
-  };
-  for (const Case& c : cases) {
-    ExpectFailure([&] { WriteFileAtomically(c.target, std::string_view("x")); }, c.target,
-                  c.reason);
-  }
-  EXPECT_EQ(ReadFile(Path("plain")), "a file, not a folder");
-  EXPECT_TRUE(Entries(Path("folder")).empty());
-  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"folder", "plain"}));
-}
-
-TEST_F(AtomicSave, SvgFileHoldsTheDocument) {
+TEST_F(SvgFile, HoldsTheDocument) {
   TGroupDataSets data;
   data.ParseText("A\n1\n2\n", FullStop);
   const TPlotSettings s = BaseSettings();
@@ -419,7 +318,7 @@ TEST_F(AtomicSave, SvgFileHoldsTheDocument) {
   WriteSvgDocument(data, s, expected, TLayoutContext{});
   const std::string target = Path("out.svg");
   SaveSvgFile(data, s, target, TLayoutContext{});
-  EXPECT_EQ(ReadFile(target), expected.str());
+  EXPECT_EQ(test::ReadWholeFile(target), expected.str());
   ExpectFailure([&] { SaveSvgFile(data, s, Path("none/out.svg"), TLayoutContext{}); },
                 Path("none/out.svg"), "No such file or directory");
 }

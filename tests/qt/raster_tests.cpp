@@ -364,7 +364,7 @@ TEST_F(RasterFileTest, FailureNamesTheFileAndLeavesTheTargetUntouched) {
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       const std::string message = e.what();
-      EXPECT_EQ(message.rfind("Cannot write " + c.path.toStdString() + ": ", 0), 0u) << message;
+      EXPECT_EQ(message.rfind("cannot write \"" + c.path.toStdString() + "\": ", 0), 0u) << message;
       EXPECT_GT(message.size(), c.path.size() + 15) << "no reason given";
     }
   }
