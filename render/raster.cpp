@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QBuffer>
 
@@ -253,11 +254,13 @@ class TChartPainter {
     inDeviceSpace_ = false;
   }
 
-  // Sprites stand in for direct painting only where they give the same pixels: an axis-aligned
-  // scale, plain source-over compositing, full opacity and no clipping.
+  // Sprites stand in for direct painting only where they give the same pixels: a raster
+  // device (a PDF or any vector device gets paths), an axis-aligned scale, plain source-over
+  // compositing, full opacity and no clipping.
   static bool SpritesUsable(const QPainter& painter) {
     const QTransform& t = painter.worldTransform();
-    return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+           t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
            painter.opacity() == 1.0 && !painter.hasClipping();
   }

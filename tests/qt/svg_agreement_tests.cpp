@@ -1,10 +1,15 @@
-// The same chart drawn by the raster painter and by the SVG writer (rendered by QtSvg) must
-// look the same: both consume one element list, so any disagreement in geometry, colour,
-// style choice or font size shows up as pixels that differ.
+// The same chart drawn by the raster painter, by the SVG writer (rendered by QtSvg) and as a
+// PDF (rendered by poppler) must look the same: all consume one element list, so any
+// disagreement in geometry, colour, style choice or font size shows up as pixels that differ.
+// The PDF must also be what journals ask for: the chart's size, vectors only, text as text
+// with every font embedded.
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,8 @@
 
 #include "qt_text_measurer.h"
 #include "labels.h"
+#include "layout.h"
+#include "pdf.h"
 #include "raster.h"
 #include "svg.h"
 
@@ -217,6 +224,90 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
     ASSERT_GT(plot.ink, 2000);
     EXPECT_LT(static_cast<double>(plot.differ) / plot.ink, AllowedDifferingFraction)
         << plot.differ << " of " << plot.ink << " inked pixels differ";
+  }
+}
+
+// Runs a poppler tool and gives its standard output; "FAILED" when it did not succeed.
+QString Poppler(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return QStringLiteral("FAILED");
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePoppler() {
+  for (const char* tool : {"pdftoppm", "pdfinfo", "pdffonts", "pdfimages", "pdftotext"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  return true;
+}
+
+TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  constexpr double scale = 2.0;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int index = 0;
+  for (const Chart& chart : Charts()) {
+    SCOPED_TRACE(chart.name);
+    TGroupDataSets data;
+    data.ParseText(chart.input);
+    TPlotSettings s = WindowDefaultSettings();
+    s.BackgroundColor = 0xFFFFFFFFu;  // drawn by the PDF itself, as the SVG draws it
+    chart.adjust(s);
+    const QString file = dir.filePath(QStringLiteral("chart%1.pdf").arg(index++));
+    SavePdfFile(data, s, file.toStdString(), ctx);
+
+    // One page of exactly Width x Height at 96 per inch.
+    const QString info = Poppler("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 x %2 pts")
+                                                     .arg(s.Width * 0.75)
+                                                     .arg(s.Height * 0.75))))
+        << info.toStdString();
+    // No bitmaps: the symbols are paths.
+    const QStringList images = Poppler("pdfimages", {"-list", file}).trimmed().split('\n');
+    EXPECT_EQ(images.size(), 2) << "only the header lines of the image list";
+    // Text as text, in fonts that travel with the file.
+    const QStringList fonts = Poppler("pdffonts", {file}).trimmed().split('\n');
+    ASSERT_GE(fonts.size(), 3);
+    for (int i = 2; i < fonts.size(); ++i)
+      EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\s(yes)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+          << "not embedded: " << fonts[i].toStdString();
+    const QString text = Poppler("pdftotext", {file, "-"});
+    TDrawElements elements;
+    DataToDrawElements(data, s, elements, ctx);
+    for (const TDrawElement& e : elements.Items) {
+      if (e.Kind == TDrawElementKind::dkText) {
+        EXPECT_TRUE(text.contains(QString::fromStdString(e.Text))) << e.Text;
+      }
+    }
+
+    // The pixels, at the raster files' scale.
+    ASSERT_NE(Poppler("pdftoppm", {"-r", "192", "-png", "-singlefile", file, dir.filePath("page")}),
+              QStringLiteral("FAILED"));
+    QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    page = page.convertToFormat(QImage::Format_ARGB32);
+    QImage raster;
+    DrawToBitmap(data, s, raster, 0xFFFFFFFFu, scale, LabelFontFactor, ctx);
+    raster = raster.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(page.size(), raster.size());
+    // poppler antialiases edges and hints glyphs its own way; at half the size those pixels
+    // blend away, while a shift, a scale or anything drawn differently still shows.
+    const QSize half = raster.size() / 2;
+    raster = raster.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    page = page.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Comparison all = Compare(raster, page, raster.rect());
+    for (auto [a, b] : {std::pair{all.inkA.left(), all.inkB.left()}, {all.inkA.top(), all.inkB.top()},
+                        {all.inkA.right(), all.inkB.right()}, {all.inkA.bottom(), all.inkB.bottom()}})
+      EXPECT_NEAR(a, b, 1);
+    ASSERT_GT(all.ink, 2000);
+    EXPECT_LT(static_cast<double>(all.differ) / all.ink, AllowedDifferingFraction)
+        << all.differ << " of " << all.ink << " inked pixels differ";
   }
 }
 
