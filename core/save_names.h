@@ -1,0 +1,32 @@
+#pragma once
+// The rules of the save dialog that need no window: the file types offered, the name proposed
+// for each button, and the format a confirmed name is written in.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pellmark {
+
+enum class TImageFormat { Svg, Png, Tiff, Jpeg, Pdf };
+
+// The dialog's file types as (description, patterns separated by ';'), index 1 first.
+const std::vector<std::pair<std::string, std::string>>& SaveFilters();
+inline constexpr int SvgFilterIndex = 1;
+inline constexpr int PngFilterIndex = 2;
+
+// The extension of a name: from the last "." after the last "/", dot included; empty if none.
+std::string ExtensionOf(std::string_view fileName);
+// The folder part, up to and including the last "/" (empty when there is none), and the rest.
+std::string FolderPartOf(std::string_view fileName);
+std::string NamePartOf(std::string_view fileName);
+
+// The name the dialog proposes: the name it holds with its extension replaced by the button's
+// (".png" for the PNG filter index, ".svg" otherwise), or "Untitled" with that extension.
+std::string ProposedFileName(std::string_view currentName, int filterIndex);
+
+// The format for a confirmed name by its lower-cased extension, whatever filter was chosen.
+// A name that is no raster or PDF name is written as SVG and gets the extension ".svg".
+TImageFormat FormatForFileName(std::string& fileName);
+
+}  // namespace pellmark

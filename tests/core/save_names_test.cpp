@@ -1,0 +1,47 @@
+// The save dialog's rules: names proposed per button, the format of a confirmed name.
+#include <gtest/gtest.h>
+
+#include "save_names.h"
+
+using namespace pellmark;
+
+TEST(SaveNames, ProposedNameFollowsTheButton) {
+  EXPECT_EQ(ProposedFileName("", SvgFilterIndex), "Untitled.svg");
+  EXPECT_EQ(ProposedFileName("", PngFilterIndex), "Untitled.png");
+  EXPECT_EQ(ProposedFileName("a.svg", PngFilterIndex), "a.png");
+  EXPECT_EQ(ProposedFileName("b", SvgFilterIndex), "b.svg");
+  EXPECT_EQ(ProposedFileName("fig.v2.tiff", SvgFilterIndex), "fig.v2.svg");
+  EXPECT_EQ(ProposedFileName("/home/u/my.charts/fig", PngFilterIndex), "/home/u/my.charts/fig.png");
+}
+
+TEST(SaveNames, FormatByTheLowerCasedExtension) {
+  struct Case {
+    std::string name;
+    TImageFormat format;
+    std::string written;
+  } cases[] = {
+      {"a.png", TImageFormat::Png, "a.png"},       {"b.JPG", TImageFormat::Jpeg, "b.JPG"},
+      {"c.jpeg", TImageFormat::Jpeg, "c.jpeg"},    {"d.tif", TImageFormat::Tiff, "d.tif"},
+      {"e.TIFF", TImageFormat::Tiff, "e.TIFF"},    {"f.pdf", TImageFormat::Pdf, "f.pdf"},
+      {"g.svg", TImageFormat::Svg, "g.svg"},       {"b.txt", TImageFormat::Svg, "b.svg"},
+      {"noext", TImageFormat::Svg, "noext.svg"},   {"/x.d/fig", TImageFormat::Svg, "/x.d/fig.svg"},
+      {"/x/.png", TImageFormat::Png, "/x/.png"},   {"out/", TImageFormat::Svg, "out/"},
+  };
+  for (Case c : cases) {
+    std::string name = c.name;
+    EXPECT_EQ(FormatForFileName(name), c.format) << c.name;
+    EXPECT_EQ(name, c.written) << c.name;
+  }
+}
+
+TEST(SaveNames, FolderAndNameParts) {
+  EXPECT_EQ(FolderPartOf("/home/u/charts/a.svg"), "/home/u/charts/");
+  EXPECT_EQ(NamePartOf("/home/u/charts/a.svg"), "a.svg");
+  EXPECT_EQ(FolderPartOf("a.svg"), "");
+  EXPECT_EQ(NamePartOf("a.svg"), "a.svg");
+  EXPECT_EQ(ExtensionOf("/a.b/c"), "");
+  ASSERT_EQ(SaveFilters().size(), 6u);
+  EXPECT_EQ(SaveFilters()[0].first, "Scalable Vector Graphics files (*.svg)");
+  EXPECT_EQ(SaveFilters()[4].first, "PDF files (*.pdf)");
+  EXPECT_EQ(SaveFilters()[5].second, "*.*");
+}
