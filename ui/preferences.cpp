@@ -1,0 +1,50 @@
+#include "preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace pellmark {
+
+QString ProductName() {
+  QString name = QCoreApplication::applicationName();
+  if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return name.isEmpty() ? QStringLiteral("pellmark") : name;
+}
+
+TPrefFile::TPrefFile(const QString& folder, const QString& name) {
+  if (!folder.isEmpty()) {
+    const QString file = QDir(folder).filePath(name.isEmpty() ? ProductName() : name);
+    FSettings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+  } else if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
+    FSettings = std::make_unique<QSettings>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(name), QSettings::IniFormat);
+  } else {
+    // "Company\Product": the native store of that organisation and application.
+    QString path = name;
+    path.replace('\\', '/');
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString organisation = slash < 0 ? QString() : path.left(slash);
+    const QString application = slash < 0 ? path : path.mid(slash + 1);
+    FSettings = std::make_unique<QSettings>(organisation.isEmpty() ? application : organisation,
+                                            organisation.isEmpty() ? QString() : application);
+  }
+}
+
+void TPrefFile::OpenSection(const QString& section) {
+  FSection = section.endsWith('\\') ? section.chopped(1) : section;
+}
+
+QString TPrefFile::Key(const QString& name) const {
+  return FSection.isEmpty() ? name : FSection + '/' + name;
+}
+
+bool TPrefFile::ValueExists(const QString& name) const { return FSettings->contains(Key(name)); }
+
+bool TPrefFile::ReadString(const QString& name, QString& value) const {
+  if (!ValueExists(name)) return false;
+  value = FSettings->value(Key(name)).toString();
+  return true;
+}
+
+}  // namespace pellmark
