@@ -1,0 +1,79 @@
+// The JSON reader and writer of the session files.
+#include <gtest/gtest.h>
+
+#include "json.h"
+
+using namespace pellmark;
+
+TEST(Json, RoundTripKeepsValuesOrderAndExactDoubles) {
+  TJson o = TJson::Object();
+  o.Add("format", TJson::String("pellmark-session"));
+  o.Add("version", TJson::Number(int64_t{1}));
+  o.Add("text", TJson::String("A\tB\r\n1,5\t\"2\"\n\\ \x01 \xC3\xA4"));
+  o.Add("third", TJson::Number(0.1 + 0.2));
+  o.Add("tiny", TJson::Number(-1.5e-300));
+  o.Add("flag", TJson::Boolean(true));
+  TJson& rows = o.Add("rows", TJson::Array());
+  rows.Push(TJson::Number(int64_t{-7}));
+  rows.Push(TJson{});
+  const std::string text = WriteJson(o);
+  EXPECT_NE(text.find("\"text\": \"A\\tB\\r\\n1,5\\t\\\"2\\\"\\n\\\\ \\u0001 \xC3\xA4\""),
+            std::string::npos)
+      << text;
+  const TJson back = ParseJson(text);
+  EXPECT_EQ(WriteJson(back), text);
+  EXPECT_EQ(back.Get("text").AsString(), o.Get("text").AsString());
+  EXPECT_EQ(back.Get("third").AsDouble(), 0.1 + 0.2);
+  EXPECT_EQ(back.Get("tiny").AsDouble(), -1.5e-300);
+  EXPECT_EQ(back.Get("version").AsInt(), 1);
+  EXPECT_TRUE(back.Get("flag").AsBool());
+  EXPECT_EQ(back.Get("rows").Items.size(), 2u);
+  EXPECT_EQ(back.Members.front().first, "format");
+}
+
+TEST(Json, EscapesAndSurrogatesRead) {
+  EXPECT_EQ(ParseJson(R"("\u00e4\ud83d\ude00\/")").AsString(), "\xC3\xA4\xF0\x9F\x98\x80/");
+}
+
+TEST(Json, BrokenTextIsRefusedWithWhereAndWhat) {
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"", "unexpected end at byte 0"},
+      {"{\"a\": 1", "expected '}' at byte 7"},
+      {"{\"a\" 1}", "expected ':'"},
+      {"[1, 2,]", "not a value"},
+      {"\"abc", "unterminated string"},
+      {"\"a\nb\"", "control character"},
+      {"01x", "text after the end"},
+      {"1.", "digits expected"},
+      {"\"\\ud800\"", "bad surrogate pair"},
+      {"{} {}", "text after the end"},
+      {std::string(100, '['), "nesting too deep"},
+      {"nul", "not a value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseJson(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const TJsonError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.text << " -> " << e.what();
+    }
+  }
+}
+
+TEST(Json, TypedGettersNameTheKey) {
+  const TJson o = ParseJson(R"({"w": "960", "n": 1.5, "b": 1})");
+  EXPECT_THROW(o.Get("missing"), TJsonError);
+  try {
+    o.Get("w").AsDouble("w");
+    ADD_FAILURE();
+  } catch (const TJsonError& e) {
+    EXPECT_STREQ(e.what(), "\"w\" is not a number");
+  }
+  EXPECT_THROW(o.Get("n").AsInt("n"), TJsonError);
+  EXPECT_THROW(o.Get("b").AsBool("b"), TJsonError);
+  EXPECT_EQ(o.Find("x"), nullptr);
+}
