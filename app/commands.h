@@ -1,7 +1,8 @@
 #pragma once
-// Sub-commands of the pellmark executable; each returns the process exit code.
+// The commands of the pellmark executable; each returns the process exit code.
 namespace pellmark {
-int RunSummary(int argc, char** argv);  // argv[0] is "summary"
-int RunRender(int argc, char** argv);   // argv[0] is "render"
-int RunWindow(int argc, char** argv);   // the main window
+int RunPellmark(int argc, char** argv);  // dispatches on argv[1]
+int RunSummary(int argc, char** argv);   // argv[0] is "summary"
+int RunRender(int argc, char** argv);    // argv[0] is "render"
+int RunWindow(int argc, char** argv);    // the main window
 }  // namespace pellmark

@@ -4,27 +4,27 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "atomic_file.h"
-#include "cli_settings.h"
-#include "commands.h"
-#include "datasets.h"
-#include "summary.h"
-#include "svg.h"
+#include "app/commands.h"
+#include "app/input_reader.h"
+#include "core/atomic_file.h"
+#include "core/datasets.h"
+#include "core/settings_by_name.h"
+#include "core/summary.h"
+#include "core/svg.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QGuiApplication>
 #include <QtGlobal>
 
-#include "qt_text_measurer.h"
-#include "raster.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
 #endif
 
 namespace pellmark {
@@ -32,6 +32,12 @@ namespace pellmark {
 namespace {
 
 constexpr const char* Usage = "usage: pellmark render INPUT -o OUTPUT [options]";
+
+// A bad option or output name: the message says which.
+class TCommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 void PrintHelp() {
   std::cout << Usage << R"HELP(
@@ -51,9 +57,16 @@ OUTPUT  The format follows the extension (any letter case):
 Options
   -o, --output FILE          the output file (required)
   --decimal-separator . | ,  decimal separator of INPUT and of the tick labels (default .)
-  --preset wembrel | ziru    apply a preset as its button does: its style and a Y range
-                             chosen from the data; size, font and the three check boxes stay
+  --preset wembrel | ziru    press a preset button right after the paste: its style and a
+                             Y range chosen from the data; size, font and the three check
+                             boxes stay
   --set NAME=VALUE           set one control of the settings panel; repeatable
+  --press BUTTON             press one of the panel's buttons; repeatable:
+                               autosize   "✷" beside the size: default width, height 800
+                               autorange  "✷" beside the Y range: automatic range and step
+                               width-, width+  the width one rounded step down or up
+                               step-, step+    the tick step finer or coarser
+                               wembrel, ziru   the preset buttons
   --summary                  also print the statistics summary to standard output
   --quiet                    no notice on standard error about rows the parser left out
   -h, --help                 this text
@@ -61,24 +74,29 @@ Options
 The settings are those of the window after: start; FontName and FontSize from --set (as if
 chosen before the paste, so that the width leaves the right room for the labels); the paste
 of INPUT (automatic Y range and step, height 800, default width); the preset; every other
---set in the order given.
+--set and --press in the order given. Each --set changes its control as a user would and
+then follows the same rules as the window: a track bar holds the value snapped to its step
+(GroupGap=0.333 gives 0.33, FontSize=6.5 gives 6); the axis, tick and grid line widths keep
+the order axis >= tick >= grid, the one set last winning; a control set to the value it
+holds changes nothing.
 
 Settings (NAME compares without regard to case; numbers use a full stop):
   Width, Height              whole numbers above 0; clamped to 120..3000 and 120..2000
   LowY, HighY, YStep         numbers; a negative step turns positive, a step of 0 becomes a
                              quarter of the range
-  GroupGap 0..0.8            SubgroupGap 0..1            SymbolGap 0.25..3
+  Track bars, by range and step:
+  GroupGap 0..0.8 (0.01)     SubgroupGap 0..1 (0.01)     SymbolGap 0.25..3 (0.1)
   AxisLineWidth, TickLineWidth, GridLineWidth, SymbolLineWidth, ColumnLineWidth,
-  ErrorBarLineWidth          0.25..8
-  FontSize 6..25             FontName None | Helvetica | Arial | Calibri | Cambria |
+  ErrorBarLineWidth          0.25..8 (0.25)
+  FontSize 6..25 (1)         FontName None | Helvetica | Arial | Calibri | Cambria |
                              "Times New Roman" (None: no tick labels)
   ShowColumn, UseColumnFill, DrawGrid, ShowMidlines, ShowAllPoints
                              true | false
   AxisColor, TickColor, GridColor, ColumnFillColor
                              #RRGGBB or #AARRGGBB
-  BackgroundColor            true (white, the window's "Fill background"), false (none), or
-                             a colour #RRGGBB / #AARRGGBB; it fills the SVG background only:
-                             PNG and TIFF stay transparent and JPEG white
+  BackgroundColor            true (white, the window's "Fill background") or false (none);
+                             it fills the SVG background only: PNG and TIFF stay
+                             transparent and JPEG white
   ErrorBarType               0..8 or the item text:
                              0 "No error bars"            1 "Mean (N, repeats)"
                              2 "Mean ± SD (N, repeats)"   3 "Mean ± SEM (N, repeats)"
@@ -89,7 +107,7 @@ Settings (NAME compares without regard to case; numbers use a full stop):
   SubgroupN.Symbol           N = 1..6; 0..7 or ○ ● ◻ ◼ ◇ ◆ △ ▲ (even: open, odd: filled;
                              circle, square, diamond, triangle)
   SubgroupN.Color            #RRGGBB (opaque)
-  SubgroupN.Size 2..20       the symbol size; while SameSize is true it sets all six rows
+  SubgroupN.Size 2..20 (0.5) the symbol size; while SameSize is true it sets all six rows
   SubgroupN.Hidden           true | false; like a double click on the row label: the width
                              returns to its default and the group gap follows the number of
                              visible subgroups (set Width or GroupGap after it to override)
@@ -98,9 +116,9 @@ Settings (NAME compares without regard to case; numbers use a full stop):
   BlackColumnBorder, BlackErrorBars
                              true (default) | false: black, or the row colour
 
-Exit status: 0 on success; 2 for any problem (bad option, unreadable INPUT, unknown setting,
-bad value, output folder missing or not writable), with one line on standard error. No output
-file is created or changed then.
+Exit status: 0 on success; 2 for any problem (bad option, INPUT not readable whole, unknown
+setting or button, bad value, output folder missing or not writable, summary not written),
+with one line on standard error. No output file is created or changed then.
 )HELP";
 }
 
@@ -108,8 +126,7 @@ struct TRenderArgs {
   std::string Input;
   std::string Output;
   TFormatSettings Format{};
-  TPreset Preset = TPreset::None;
-  std::vector<TSettingAssignment> Assignments;
+  std::vector<TPanelAction> Actions;  // a --preset first, then --set and --press in order
   bool Summary = false;
   bool Quiet = false;
   bool Help = false;
@@ -120,7 +137,7 @@ bool OptionValue(const std::string& arg, const char* name, int& i, int argc, cha
                  std::string& value) {
   const std::string n = name;
   if (arg == n) {
-    if (i + 1 >= argc) throw TCliError(n + " needs a value");
+    if (i + 1 >= argc) throw TCommandError(n + " needs a value");
     value = argv[++i];
     return true;
   }
@@ -145,53 +162,41 @@ TRenderArgs ParseArgs(int argc, char** argv) {
       args.Quiet = true;
     } else if (OptionValue(arg, "-o", i, argc, argv, value) ||
                OptionValue(arg, "--output", i, argc, argv, value)) {
-      if (value.empty()) throw TCliError("the output file name is empty");
+      if (value.empty()) throw TCommandError("the output file name is empty");
       args.Output = value;
     } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
       if (value != "." && value != ",")
-        throw TCliError("invalid decimal separator \"" + value + "\": expected . or ,");
+        throw TCommandError("invalid decimal separator \"" + value + "\": expected . or ,");
       args.Format.DecimalSeparator = value[0];
     } else if (OptionValue(arg, "--preset", i, argc, argv, value)) {
-      args.Preset = ParsePreset(value);
+      TPanelAction press;
+      press.IsPress = true;
+      press.Button = ParsePreset(value);
+      args.Actions.insert(args.Actions.begin(), press);
     } else if (OptionValue(arg, "--set", i, argc, argv, value)) {
-      args.Assignments.push_back(ParseAssignment(value));
+      TPanelAction set;
+      set.Assignment = ParseAssignment(value);
+      args.Actions.push_back(set);
+    } else if (OptionValue(arg, "--press", i, argc, argv, value)) {
+      TPanelAction press;
+      press.IsPress = true;
+      press.Button = ParseButton(value);
+      args.Actions.push_back(press);
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw TCliError("unknown option \"" + arg + "\"");
+      throw TCommandError("unknown option \"" + arg + "\"");
     } else {
-      if (haveInput) throw TCliError("more than one input file: \"" + arg + "\"");
+      if (haveInput) throw TCommandError("more than one input file: \"" + arg + "\"");
       args.Input = arg;
       haveInput = true;
     }
   }
   if (args.Help) return args;
-  if (!haveInput) throw TCliError(std::string("no input file; ") + Usage);
-  if (args.Output.empty()) throw TCliError(std::string("no output file (-o); ") + Usage);
+  if (!haveInput) throw TCommandError(std::string("no input file; ") + Usage);
+  if (args.Output.empty()) throw TCommandError(std::string("no output file (-o); ") + Usage);
   return args;
 }
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
-
-[[maybe_unused]] std::string ReadInput(const std::string& name) {
-  std::string text;
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) throw TCliError("cannot read standard input");
-  } else {
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0)
-      throw TCliError("cannot read \"" + name + "\": " + Reason(errno));
-    if (S_ISDIR(st.st_mode)) throw TCliError("cannot read \"" + name + "\": " + Reason(EISDIR));
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw TCliError("cannot read \"" + name + "\": " + Reason(errno));
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) throw TCliError("cannot read \"" + name + "\": " + Reason(EIO));
-    text = std::move(buf).str();
-  }
-  // A file saved by an editor may start with a byte-order mark; pasted text never does.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  return text;
-}
 
 enum class TOutputKind { Svg, Png, Tiff, Jpeg };
 
@@ -216,15 +221,15 @@ enum class TOutputKind { Svg, Png, Tiff, Jpeg };
   const std::string folder = FolderOf(fileName);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0)
-    throw TCliError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
+    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
                     Reason(errno));
   if (!S_ISDIR(st.st_mode))
-    throw TCliError("cannot write \"" + fileName + "\": \"" + folder + "\" is not a folder");
+    throw TCommandError("cannot write \"" + fileName + "\": \"" + folder + "\" is not a folder");
   if (::access(folder.c_str(), W_OK) != 0)
-    throw TCliError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
+    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
                     Reason(errno));
   if (::stat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw TCliError("cannot write \"" + fileName + "\": " + Reason(EISDIR));
+    throw TCommandError("cannot write \"" + fileName + "\": " + Reason(EISDIR));
 }
 
 #ifdef PELLMARK_HAVE_QT
@@ -255,7 +260,7 @@ int Render(const TRenderArgs& args) {
   ctx.ScreenScale = 1;  // files do not depend on the display the command runs on
   ctx.Format = args.Format;
 
-  const TPlotSettings settings = BuildRenderSettings(data, args.Preset, args.Assignments, ctx);
+  const TPlotSettings settings = BuildRenderSettings(data, args.Actions, ctx);
   switch (kind) {
     case TOutputKind::Svg:
       SaveSvgFile(data, settings, output, ctx);
@@ -268,8 +273,14 @@ int Render(const TRenderArgs& args) {
       SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
       break;
   }
-  if (args.Summary)
+  if (args.Summary) {
     for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout)
+      throw TCommandError(std::string("cannot write the summary to standard output") +
+                          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+  }
   if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())
     std::cerr << "pellmark render: " << notice << '\n';
   return 0;

@@ -1,12 +1,14 @@
+// pellmark summary: the statistics summary of a data file, without a window.
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "commands.h"
-#include "datasets.h"
-#include "input_file.h"
-#include "sample.h"
-#include "summary.h"
+#include "app/commands.h"
+#include "app/input_reader.h"
+#include "core/datasets.h"
+#include "core/sample.h"
+#include "core/summary.h"
 
 namespace pellmark {
 
@@ -21,7 +23,15 @@ const char* const kSummaryHelp =
     "                           standard input; without INPUT the built-in sample is used\n"
     "  --decimal-separator SEP  '.' (default) or ',' for numbers in the input and the report\n"
     "  --quiet                  no notice on standard error about rows the parser left out\n"
-    "  -h, --help               show this help\n";
+    "  -h, --help               show this help\n"
+    "\n"
+    "Exit status: 0 on success; 2 when the input cannot be read whole or the summary cannot\n"
+    "be written, with one line on standard error.\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "pellmark summary: " << message << "\n";
+  return 2;
+}
 }  // namespace
 
 int RunSummary(int argc, char** argv) {
@@ -36,38 +46,35 @@ int RunSummary(int argc, char** argv) {
       return 0;
     }
     if (arg == "--decimal-separator") {
-      if (i + 1 >= argc || !ParseDecimalSeparator(argv[i + 1], fs)) {
-        std::cerr << "pellmark summary: --decimal-separator takes '.' or ','\n";
-        return 2;
-      }
+      const std::string sep = i + 1 < argc ? argv[i + 1] : "";
+      if (sep != "." && sep != ",") return Fail("--decimal-separator takes '.' or ','");
+      fs.DecimalSeparator = sep[0];
       ++i;
     } else if (arg == "--quiet") {
       quiet = true;
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      std::cerr << "pellmark summary: unknown option " << arg << "\n";
-      return 2;
+      return Fail("unknown option " + arg);
     } else if (haveInput) {
-      std::cerr << "pellmark summary: more than one input given\n";
-      return 2;
+      return Fail("more than one input given");
     } else {
       input = arg;
       haveInput = true;
     }
   }
 
-  std::string text;
-  if (haveInput) {
-    std::string error;
-    if (!ReadInputText(input, text, error)) {
-      std::cerr << "pellmark summary: " << error << "\n";
-      return 2;
-    }
-  } else {
-    text = SampleText();
-  }
   TGroupDataSets data;
-  data.ParseText(text, fs);
-  for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
+  try {
+    data.ParseText(haveInput ? ReadInput(input) : std::string(SampleText()), fs);
+    for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  // A full disk or a closed pipe must not pass for a printed summary.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout)
+    return Fail(std::string("cannot write to standard output") +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   if (const std::string notice = ParseReportMessage(data.Report); !quiet && !notice.empty())
     std::cerr << "pellmark summary: " << notice << "\n";
   return 0;

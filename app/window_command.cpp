@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "commands.h"
+#include "app/commands.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QApplication>
 
-#include "form_main.h"
+#include "ui/form_main.h"
 #endif
 
 namespace pellmark {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "axis.h"
-#include "datasets.h"
-#include "labels.h"
-#include "layout.h"
-#include "sample.h"
-#include "settings.h"
+#include "core/axis.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/layout.h"
+#include "core/sample.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ BENCHMARK(BM_LayoutSampleWindowDefaults)->Unit(benchmark::kMicrosecond);
 // Columns and error bars instead of box plots, larger filled symbols.
 void BM_LayoutSampleZiruStyle(benchmark::State& state) {
   TPlotSettings base = WindowDefaultSettings();
-  ApplyPreset(ZiruPresetSettings(), ZiruPresetSettings().SubgroupStyles, base);
+  ApplyPreset(ZiruPresetSettings(), ZiruPresetSettings().SubgroupStyles, base, base);
   base.FontName = "Helvetica";
   base.FontSize = 19;
   const TChart chart(base);

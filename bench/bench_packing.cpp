@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "packing.h"
-#include "place_by_place_packing.h"
+#include "core/packing.h"
+#include "tests/support/place_by_place_packing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "datasets.h"
+#include "core/datasets.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string MakePaste(int rows, int cols) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> cents(-999999, 999999);
   std::string text;
-  text.reserve(static_cast<size_t>(rows) * cols * 9);
+  text.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols) * 9);
   for (int c = 0; c < cols; ++c) {
     text += c ? "\tColumn " : "Column ";
     text += std::to_string(c % 3);

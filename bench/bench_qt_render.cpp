@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "qt_text_measurer.h"
-#include "layout.h"
-#include "raster.h"
-#include "raster_style.h"
-#include "sample.h"
+#include "render/qt_text_measurer.h"
+#include "core/layout.h"
+#include "render/raster.h"
+#include "render/raster_style.h"
+#include "core/sample.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "form_main.h"
+#include "ui/form_main.h"
 
 using pellmark::TForm1;
 
@@ -16,7 +16,7 @@ namespace {
 
 // Two groups of two named columns, normal values with two decimals; salt makes texts differ.
 QString MakePaste(int rows, int salt) {
-  std::mt19937 rng(12345 + salt);
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(12345 + salt));
   std::normal_distribution<double> value(10.0, 4.0);
   QString text = "Control\tTreated\tControl\tTreated\n";
   char buf[32];

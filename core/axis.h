@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "datasets.h"
-#include "settings.h"
+#include "core/datasets.h"
+#include "core/settings.h"
 
 namespace pellmark {
 

@@ -1,9 +1,9 @@
-#include "datasets.h"
+#include "core/datasets.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "stats.h"
+#include "core/stats.h"
 
 namespace pellmark {
 

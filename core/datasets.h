@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "format.h"
-#include "text_util.h"
+#include "core/format.h"
+#include "core/text_util.h"
 
 namespace pellmark {
 

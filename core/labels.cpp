@@ -1,10 +1,10 @@
-#include "labels.h"
+#include "core/labels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "axis.h"
+#include "core/axis.h"
 
 namespace pellmark {
 

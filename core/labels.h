@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "datasets.h"
-#include "format.h"
-#include "settings.h"
+#include "core/datasets.h"
+#include "core/format.h"
+#include "core/settings.h"
 
 namespace pellmark {
 

@@ -1,13 +1,13 @@
-#include "layout.h"
+#include "core/layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "axis.h"
-#include "packing.h"
-#include "stats.h"
+#include "core/axis.h"
+#include "core/packing.h"
+#include "core/stats.h"
 
 namespace pellmark {
 
@@ -113,7 +113,7 @@ class TLayout {
   // Style s exists and is shown.
   bool StyleVisible(int s) const {
     return s >= 0 && s < static_cast<int>(s_.SubgroupStyles.size()) &&
-           !s_.SubgroupStyles[s].Hidden;
+           !s_.SubgroupStyles[static_cast<size_t>(s)].Hidden;
   }
 
   const TGroupDataSets& data_;
@@ -127,8 +127,8 @@ class TLayout {
 
 void TLayout::Run() {
   const int32_t labelWidth = LabelWidth(s_, LabelDecimals(s_), ctx_);
-  plotLeft_ = labelWidth + s_.Margin + s_.TickLength;
-  plotWidth_ = s_.Width - s_.Margin - plotLeft_;
+  plotLeft_ = static_cast<float>(labelWidth) + s_.Margin + s_.TickLength;
+  plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
 
   // The walk goes on while a tick is at most 0.01 above the top edge: repeated addition can
   // leave the tick at hi a hair above it (0.1 + 0.1 + 0.1 > 0.3), and it must still be drawn.
@@ -153,7 +153,7 @@ void TLayout::Run() {
 }
 
 void TLayout::DrawFrame(const std::vector<double>& ticks) {
-  const double right = s_.Width - s_.Margin;
+  const double right = static_cast<double>(s_.Width) - s_.Margin;
   e_.AddGroupBegin(AxisStyle);
   for (double t : ticks) {
     const double y = Y(t);
@@ -185,14 +185,14 @@ void TLayout::DrawGroup(int g, double left, double width) {
   if (v == 0) return;
   const double sw = width / (v + (v - 1) * static_cast<double>(s_.SubgroupGap));
   const double gapW = sw * s_.SubgroupGap;
-  const std::vector<int32_t>& slots = data_.Groups[g];
+  const std::vector<int32_t>& slots = data_.Groups[static_cast<size_t>(g)];
   const int subgroupCount = static_cast<int>(data_.Subgroups.size());
   for (int c = 0; c < static_cast<int>(slots.size()); ++c) {
     // Slots beyond the styles have no position: VisiblePosition gives -1 for them.
     const int p = VisiblePosition(s_, c);
-    const int i = slots[c];
+    const int i = slots[static_cast<size_t>(c)];
     if (p >= 0 && i >= 0 && i < subgroupCount)
-      DrawSubgroup(data_.Subgroups[i], left + p * (sw + gapW), sw);
+      DrawSubgroup(data_.Subgroups[static_cast<size_t>(i)], left + p * (sw + gapW), sw);
   }
 }
 
@@ -233,7 +233,7 @@ void TLayout::DrawSeries(int slot, double x0, double xw) {
 void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double width) {
   const int32_t s = StyleIndexOfSlot(sg.Slot);
   if (s < 0 || s >= static_cast<int>(s_.SubgroupStyles.size())) return;
-  const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[s];
+  const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[static_cast<size_t>(s)];
   const double mid = left + width / 2;
 
   const std::vector<double> sorted = sg.SortedValues();

@@ -1,4 +1,4 @@
-#include "packing.h"
+#include "core/packing.h"
 
 #include <algorithm>
 #include <bit>
@@ -322,7 +322,8 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
     }
     if (r < 0) return;  // out of reach for good
     // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
-    const double reach = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * r));
+    const double reach =
+        std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * static_cast<double>(r)));
     const double yi = static_cast<double>(points[i].Y);
     const double slack = 1e-6 * (1 + std::fabs(yi) + std::sqrt(d2));
     const double at = sign * yi + reach - slack;

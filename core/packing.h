@@ -3,13 +3,9 @@
 #include <functional>
 #include <vector>
 
-namespace pellmark {
+#include "core/geometry.h"
 
-struct TPointF {
-  float X = 0;
-  float Y = 0;
-};
-using TPointFs = std::vector<TPointF>;
+namespace pellmark {
 
 // values ascending; d2 the squared minimal distance; valueToY maps a value to its chart y.
 // Result: per value, Y its chart y and X its offset from the middle line.

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,10 +51,11 @@ bool LabelsEnabled(const TPlotSettings& s) {
 
 int VisiblePosition(const TPlotSettings& s, int i) {
   const auto& styles = s.SubgroupStyles;
-  if (i < 0 || i >= static_cast<int>(styles.size()) || styles[i].Hidden) return -1;
+  if (i < 0 || i >= static_cast<int>(styles.size()) || styles[static_cast<size_t>(i)].Hidden)
+    return -1;
   int p = 0;
   for (int k = 0; k < i; ++k)
-    if (!styles[k].Hidden) ++p;
+    if (!styles[static_cast<size_t>(k)].Hidden) ++p;
   return p;
 }
 
@@ -62,7 +63,7 @@ int VisibleCount(const TPlotSettings& s, int n) {
   const int last = std::min(n, static_cast<int>(s.SubgroupStyles.size()));
   int count = 0;
   for (int k = 0; k < last; ++k)
-    if (!s.SubgroupStyles[k].Hidden) ++count;
+    if (!s.SubgroupStyles[static_cast<size_t>(k)].Hidden) ++count;
   return count;
 }
 
@@ -90,18 +91,11 @@ std::vector<TSubgroupDataSetsStyle> MakeSubgroupStyles(const std::vector<uint32_
   return styles;
 }
 
-TPlotSettings& DefaultSettings() {
-  // Start-up replaces this with the window's first settings; until then the window's control
-  // defaults stand in, so that a preset applied early still gets six styles.
-  static TPlotSettings defaults = WindowDefaultSettings();
-  return defaults;
-}
-
 void ApplyPreset(const TPlotSettings& preset, const std::vector<TSubgroupDataSetsStyle>& styles,
-                 TPlotSettings& target) {
+                 const TPlotSettings& defaults, TPlotSettings& target) {
   // Copies first: styles or the defaults may be the target itself.
   std::vector<TSubgroupDataSetsStyle> own = styles;
-  const std::vector<TSubgroupDataSetsStyle> fallback = DefaultSettings().SubgroupStyles;
+  const std::vector<TSubgroupDataSetsStyle> fallback = defaults.SubgroupStyles;
   target = preset;
   target.SubgroupStyles = std::move(own);
   // A preset with fewer styles than the window keeps the window's remaining rows.
@@ -115,7 +109,7 @@ std::vector<uint32_t> DefaultColors() {
   return {std::begin(DefaultSubgroupColors), std::end(DefaultSubgroupColors)};
 }
 
-// Fields that the window and both presets share.
+// Fields that both presets share.
 TPlotSettings CommonSettings() {
   TPlotSettings s;
   s.BackgroundColor = 0;
@@ -136,40 +130,6 @@ TPlotSettings CommonSettings() {
 }
 
 }  // namespace
-
-TPlotSettings WindowDefaultSettings() {
-  TPlotSettings s = CommonSettings();
-  s.Width = 960;
-  s.Height = 800;
-  s.LowY = -80;
-  s.HighY = 80;
-  s.YStep = 40;
-  s.GroupGap = 0.35f;
-  s.SubgroupGap = 0.2f;
-  s.SymbolGap = 0.8f;
-  s.ShowColumn = true;
-  s.GridLineWidth = 0.5f;
-  s.SymbolLineWidth = 3;
-  s.ColumnLineWidth = 2;
-  s.ErrorBarLineWidth = 3;
-  s.ErrorBarType = TErrorBarType::ebBoxIQR;
-  s.FontName = "Helvetica";
-  s.FontSize = 19;
-  for (uint32_t c : DefaultSubgroupColors) {
-    TSubgroupDataSetsStyle st;
-    st.Symbol = TSymbolShape::ssCircle;
-    st.Color = c;
-    st.FillColor = 0;
-    st.Size = 9;
-    st.Hidden = false;
-    // "Black column border" and "Black error bars" start checked.
-    st.BoxColor = 0xFF000000;
-    st.ErrorBarColor = 0xFF000000;
-    st.BoxFillColor = c - 0x80000000u;  // wraps like the window's read-out
-    s.SubgroupStyles.push_back(st);
-  }
-  return s;
-}
 
 TPlotSettings WembrelPresetSettings() {
   TPlotSettings s = CommonSettings();

@@ -100,14 +100,14 @@ std::vector<TSubgroupDataSetsStyle> MakeSubgroupStyles(const std::vector<uint32_
                                                        TSymbolShape shape, bool filled,
                                                        float size);
 
-// Process-wide defaults that the presets fall back on for styles they do not carry.
-TPlotSettings& DefaultSettings();
+// Copies the preset record and its styles into target; styles that the preset does not
+// carry come from defaults (the panel's defaults, PanelDefaultSettings in core/panel.h).
 void ApplyPreset(const TPlotSettings& preset, const std::vector<TSubgroupDataSetsStyle>& styles,
-                 TPlotSettings& target);
+                 const TPlotSettings& defaults, TPlotSettings& target);
 
 // The settings exactly as the window holds them right after its controls are created with
 // their defaults and read once: six open circles of size 9 in the default colours, black
-// column borders and error bars.
+// column borders and error bars. Made from the panel's defaults (core/panel.cpp).
 TPlotSettings WindowDefaultSettings();
 
 // The two preset records (no size, range or font) and their styles.

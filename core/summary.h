@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "datasets.h"
-#include "format.h"
+#include "core/datasets.h"
+#include "core/format.h"
 
 namespace pellmark {
 

@@ -1,11 +1,11 @@
-#include "svg.h"
+#include "core/svg.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "atomic_file.h"
-#include "layout.h"
+#include "core/atomic_file.h"
+#include "core/layout.h"
 
 namespace pellmark {
 
@@ -264,19 +264,6 @@ std::string SvgColor(uint32_t color) {
   }
   return "rgba(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
          ", " + opacity + ")";
-}
-
-TPointFs GetSymbolPolygon(int vertexCount, float x, float y, float radius) {
-  TPointFs points;
-  if (vertexCount <= 0) return points;
-  const double step = 2 * M_PI / vertexCount;
-  points.reserve(static_cast<size_t>(vertexCount) + 1);
-  for (int i = 0; i <= vertexCount; ++i) {
-    const double angle = i * step;
-    points.push_back({Single(x + static_cast<double>(radius) * std::sin(angle)),
-                      Single(y - static_cast<double>(radius) * std::cos(angle))});
-  }
-  return points;
 }
 
 std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "datasets.h"
-#include "labels.h"
-#include "packing.h"
-#include "settings.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/geometry.h"
+#include "core/settings.h"
 
 namespace pellmark {
 
@@ -16,8 +16,7 @@ struct TDrawElements;
 
 std::string SvgNumber(float value);
 std::string SvgColor(uint32_t color);
-// n + 1 vertices around (x, y) at radius r, the first straight above, clockwise on screen.
-TPointFs GetSymbolPolygon(int vertexCount, float x, float y, float radius);
+// The symbol outline of GetSymbolPolygon as the points attribute of an SVG polygon.
 std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius);
 
 // UTF-8 without byte-order mark (one leading U+FEFF is dropped); the line form adds CR LF.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format.h"
+#include "core/format.h"
 
 namespace pellmark {
 

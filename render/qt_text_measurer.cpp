@@ -1,4 +1,4 @@
-#include "qt_text_measurer.h"
+#include "render/qt_text_measurer.h"
 
 #include <QGuiApplication>
 #include <QScreen>

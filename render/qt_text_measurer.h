@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "labels.h"
+#include "core/labels.h"
 
 namespace pellmark {
 

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "render/raster.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "atomic_file.h"
-#include "layout.h"
-#include "qt_text_measurer.h"
-#include "raster_style.h"
-#include "svg.h"
+#include "core/atomic_file.h"
+#include "core/geometry.h"
+#include "core/layout.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster_style.h"
 
 namespace pellmark {
 
@@ -193,7 +193,10 @@ class TChartPainter {
         const TPointFs points = GetSymbolPolygon(n, x, y, static_cast<float>(r));
         QPointF polygon[4];
         // The closing point repeats the first; QPainter closes polygons itself.
-        for (int i = 0; i < n; ++i) polygon[i] = QPointF(points[i].X, points[i].Y);
+        for (int i = 0; i < n; ++i) {
+          const TPointF& point = points[static_cast<size_t>(i)];
+          polygon[i] = QPointF(point.X, point.Y);
+        }
         painter.drawPolygon(polygon, n);
         break;
       }

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QString>
 
-#include "datasets.h"
-#include "labels.h"
-#include "settings.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/settings.h"
 
 namespace pellmark {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "layout.h"
+#include "core/layout.h"
 
 namespace pellmark {
 

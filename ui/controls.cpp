@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "ui/controls.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -31,15 +31,13 @@ void TEditBox::Confirm() {
 
 // ---- TTrackBar ----
 
-TTrackBar::TTrackBar(double min, double max, double step, double value, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), min_(min), max_(max), step_(step) {
-  // Positions are the multiples of the step, so that 0.8 is a position of a 0.25..3 bar with
-  // step 0.1; the ends of the range are positions too when they are no multiple.
-  setRange(static_cast<int>(std::floor(min / step + 1e-9)),
-           static_cast<int>(std::ceil(max / step - 1e-9)));
+TTrackBar::TTrackBar(const TTrackBarInfo& info, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), info_(info) {
+  setObjectName(QString::fromStdString(info.Name));
+  setRange(BarFirstPosition(info_), BarLastPosition(info_));
   setSingleStep(1);
   setPageStep(std::max(1, (maximum() - minimum()) / 10));
-  SetValue(value);
+  SetValue(info.Default);
   connect(this, &QSlider::valueChanged, this, [this] {
     if (isSliderDown())
       emit Tracking();
@@ -52,15 +50,9 @@ TTrackBar::TTrackBar(double min, double max, double step, double value, QWidget*
   });
 }
 
-float TTrackBar::Value() const {
-  return static_cast<float>(std::clamp(value() * step_, min_, max_));
-}
+float TTrackBar::Value() const { return BarValue(info_, value()); }
 
-void TTrackBar::SetValue(double v) {
-  const double k = std::nearbyint(v / step_);
-  setValue(static_cast<int>(
-      std::clamp(k, static_cast<double>(minimum()), static_cast<double>(maximum()))));
-}
+void TTrackBar::SetValue(double v) { setValue(BarPosition(info_, v)); }
 
 // ---- TColorBox ----
 

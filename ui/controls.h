@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "core/panel.h"
+
 namespace pellmark {
 
 // A line edit whose Changed() means "the user confirmed a value": Enter or focus-out with a
@@ -32,27 +34,27 @@ class TEditBox : public QLineEdit {
   QString confirmed_;
 };
 
-// A horizontal slider over single values k * step within min..max. The value is computed in
-// double and then stored as a single, so 0.35 reads back as the single nearest 0.35.
+// A horizontal slider over the positions of one track bar of the panel's table: single
+// values k * step within min..max, snapped as the panel model snaps them (core/panel.h).
 // Tracking(): the value changed while the thumb is dragged.
 // Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
 class TTrackBar : public QSlider {
   Q_OBJECT
  public:
-  TTrackBar(double min, double max, double step, double value, QWidget* parent = nullptr);
+  explicit TTrackBar(const TTrackBarInfo& info, QWidget* parent = nullptr);
   float Value() const;
   // Snaps to the nearest step within the range.
   void SetValue(double v);
-  double Min() const { return min_; }
-  double Max() const { return max_; }
-  double Step() const { return step_; }
+  double Min() const { return info_.Min; }
+  double Max() const { return info_.Max; }
+  double Step() const { return info_.Step; }
 
  signals:
   void Tracking();
   void Changed();
 
  private:
-  double min_, max_, step_;
+  TTrackBarInfo info_;
   int pressedPosition_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "form_main.h"
+#include "ui/form_main.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,42 +19,20 @@
 #include <exception>
 #include <string>
 
-#include "axis.h"
-#include "cli_settings.h"
-#include "grid_model.h"
-#include "qt_text_measurer.h"
-#include "raster.h"
-#include "sample.h"
-#include "summary.h"
-#include "text_util.h"
+#include "core/axis.h"
+#include "ui/grid_model.h"
+#include "ui/panel_binding.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
+#include "core/sample.h"
+#include "core/summary.h"
+#include "core/text_util.h"
 
 namespace pellmark {
 
 namespace {
 
-constexpr uint32_t Black = 0xFF000000;
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t DarkGray = 0xFFA9A9A9;
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Change detection: assigns and flags only when the value differs. NaN never equals itself,
-// so a NaN on either side counts as a change.
-template <typename T>
-void Store(T& field, const T& value, bool& changed) {
-  if (!(field == value)) {
-    field = value;
-    changed = true;
-  }
-}
-
-// A whole number with an optional sign, as an integer edit takes it.
-bool TryParseInt(std::string_view s, int32_t& value) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty() || s[0] == '+') return false;
-  const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
-  return res.ec == std::errc() && res.ptr == s.data() + s.size();
-}
 
 TFormatSettings LocaleFormat() {
   // The default locale is the user's one unless a caller (a test) pinned another.
@@ -211,6 +189,7 @@ void TForm1::BuildSettingsPanel() {
   loLeft = new TStackPanel(this);
   loLeft->setObjectName("loLeft");
   loLeft->setFixedWidth(296);
+  const TPanel& d = FModel.Panel;  // the defaults of every control
 
   QWidget* current = nullptr;
   int currentHeight = 0;
@@ -231,12 +210,12 @@ void TForm1::BuildSettingsPanel() {
     l->setGeometry(x, 0, width, currentHeight);
     return l;
   };
-  auto edit = [&](const char* name, const char* text, const char* prompt, const char* tooltip,
-                  int x) {
+  auto edit = [&](const char* name, const std::string& text, const char* prompt,
+                  const char* tooltip, int x) {
     auto* e = new TEditBox(current);
     e->setObjectName(name);
     e->setMaxLength(8);
-    e->SetText(text);
+    e->SetText(Q(text));
     e->setPlaceholderText(prompt);
     e->setToolTip(tooltip);
     Place(e, currentHeight, x, 52, 22);
@@ -249,12 +228,13 @@ void TForm1::BuildSettingsPanel() {
     Place(b, currentHeight, x, 22, 22);
     return b;
   };
-  auto track = [&](const char* name, double min, double max, double step, double value,
-                   const char* tooltip) {
-    auto* t = new TTrackBar(min, max, step, value, current);
-    t->setObjectName(name);
-    if (tooltip) t->setToolTip(tooltip);
+  // The bars come from the panel's table: name, range, step, default and tooltip.
+  auto track = [&](TBar bar) {
+    const TTrackBarInfo& info = BarInfo(bar);
+    auto* t = new TTrackBar(info, current);
+    if (!info.Tooltip.empty()) t->setToolTip(Q(info.Tooltip));
     Place(t, currentHeight, 200, 96, 19);
+    Bars[static_cast<size_t>(bar)] = t;
     return t;
   };
   auto colour = [&](const char* name, uint32_t color, bool alpha, const QString& tooltip) {
@@ -281,20 +261,20 @@ void TForm1::BuildSettingsPanel() {
 
   loSize = row("loSize", 28);
   lbSize = label("lbSize", "Size:", 0, 60);
-  edWidth = edit("edWidth", "960", "Picture width", "Picture width", 60);
+  edWidth = edit("edWidth", d.Width, "Picture width", "Picture width", 60);
   lbSizeX = label("lbSizeX", "×", 110, 14, Qt::AlignHCenter);
-  edHeight = edit("edHeight", "800", "Picture height", "Picture height", 124);
+  edHeight = edit("edHeight", d.Height, "Picture height", "Picture height", 124);
   btnAutoSize = small("btnAutoSize", "✷", "Change image size to default", 176);
   btnDecreaseWidth = small("btnDecreaseWidth", "-", "Decrease width", 252);
   btnIncreaseWidth = small("btnIncreaseWidth", "+", "Increase width", 274);
 
   loYRange = row("loYRange", 28);
   lbYRange = label("lbYRange", "Y range:", 0, 60);
-  edLowY = edit("edLowY", "-80", "Minimum of Y", "Minimum of Y", 60);
+  edLowY = edit("edLowY", d.LowY, "Minimum of Y", "Minimum of Y", 60);
   lbYRangeTo = label("lbYRangeTo", "-", 110, 14, Qt::AlignHCenter);
-  edHighY = edit("edHighY", "80", "Maximum of Y", "Maximum of Y", 124);
+  edHighY = edit("edHighY", d.HighY, "Maximum of Y", "Maximum of Y", 124);
   btnAuoRange = small("btnAuoRange", "✷", "Change Y range and step to default", 176);
-  edYSteps = edit("edYSteps", "40", "Tick mark", "Unit of tick marks", 200);
+  edYSteps = edit("edYSteps", d.YStep, "Tick mark", "Unit of tick marks", 200);
   btnDecreaseSteps = small("btnDecreaseSteps", "-", "Decrease Y step", 252);
   btnIncreaseSteps = small("btnIncreaseSteps", "+", "Increase Y step", 274);
 
@@ -302,72 +282,72 @@ void TForm1::BuildSettingsPanel() {
   lbFont = label("lbFont", "Labels:", 0, 60);
   cbFont = combo("cbFont", 60, 136);
   for (const char* item : FontItems) cbFont->addItem(item);
-  cbFont->setCurrentIndex(1);
+  cbFont->setCurrentText(Q(d.FontName));
   cbFont->setMaxVisibleItems(20);
-  tbFontSize = track("tbFontSize", 6, 25, 1, 19, nullptr);
+  tbFontSize = track(TBar::FontSize);
 
   loGroupGaps = row("loGroupGaps", 28);
   lbGroupGaps = label("lbGroupGaps", "Group gaps:", 0, 196);
-  tbGroupGaps = track("tbGroupGaps", 0, 0.8, 0.01, 0.35,
-                      "Distance between two groups, % of group width");
+  tbGroupGaps = track(TBar::GroupGaps);
 
   loSubgroupGaps = row("loSubgroupGaps", 28);
   lbSubgroupGaps = label("lbSubgroupGaps", "Subgroup gap:", 0, 196);
-  tbSubgroupGaps = track("tbSubgroupGaps", 0, 1, 0.01, 0.2,
-                         "Distance between two subgroups, % of subgroup width");
+  tbSubgroupGaps = track(TBar::SubgroupGaps);
 
   loAxis = row("loAxis", 32);
   lbAxis = label("lbAxis", "Axis line:", 0, 128);
-  ccbAxis = colour("ccbAxis", Black, true,
+  ccbAxis = colour("ccbAxis", d.AxisColor, true,
                    "Axis line color, right click to choose from preset colors");
-  tbAxisLine = track("tbAxisLine", 0.25, 8, 0.25, 2, "Thickness of axis lines");
+  tbAxisLine = track(TBar::AxisLine);
 
   loTick = row("loTick", 32);
   lbTick = label("lbTick", "Tick line:", 0, 128);
-  ccbTick = colour("ccbTick", Black, true,
+  ccbTick = colour("ccbTick", d.TickColor, true,
                    "Tick mark color, right click to choose from preset colors");
-  tbTickLine = track("tbTickLine", 0.25, 8, 0.25, 2, nullptr);
-  tbTickLine->setStatusTip("Thickness of tick marks");
+  tbTickLine = track(TBar::TickLine);
+  // A hint, not a tooltip, for this bar.
+  tbTickLine->setToolTip(QString());
+  tbTickLine->setStatusTip(Q(BarInfo(TBar::TickLine).Tooltip));
 
   loGrid = row("loGrid", 32);
-  cbDrawGrid = check("cbDrawGrid", "Show grid line:", false, 0, 5, 112, 22);
+  cbDrawGrid = check("cbDrawGrid", "Show grid line:", d.DrawGrid, 0, 5, 112, 22);
   cbDrawGrid->setToolTip("Check to draw horizontal grid lines");
-  ccbGrid = colour("ccbGrid", DarkGray, true,
+  ccbGrid = colour("ccbGrid", d.GridColor, true,
                    "Grid line color, right click to choose from preset colors");
-  tbGridLine = track("tbGridLine", 0.25, 8, 0.25, 0.5, "Thickness of grid lines");
+  tbGridLine = track(TBar::GridLine);
 
   loErrorBar = row("loErrorBar", 28);
   lbErrorBar = label("lbErrorBar", "Error bar:", 0, 60);
   cbErrorBar = combo("cbErrorBar", 60, 136);
   for (const char* item : ErrorBarTypeTexts) cbErrorBar->addItem(item);
-  cbErrorBar->setCurrentIndex(7);
+  cbErrorBar->setCurrentIndex(d.ErrorBarItem);
   cbErrorBar->setMaxVisibleItems(20);
   cbErrorBar->setToolTip("Type of error bars to show");
-  tbErrorBarLine = track("tbErrorBarLine", 0.25, 8, 0.25, 3, "Thickness of error bars");
+  tbErrorBarLine = track(TBar::ErrorBarLine);
 
   loOptions = row("loOptions", 76);
-  cbShowColumn = check("cbShowColumn", "Show column", true, 0, 4, 140, 20);
+  cbShowColumn = check("cbShowColumn", "Show column", d.ShowColumn, 0, 4, 140, 20);
   cbShowColumn->setToolTip("Show a column from 0 to Mean");
-  cbShowAllPoints = check("cbShowAllPoints", "Show all data points", true, 0, 4, 140, 20);
+  cbShowAllPoints = check("cbShowAllPoints", "Show all data points", d.ShowAllPoints, 0, 4, 140, 20);
   cbShowAllPoints->setToolTip(
       "Show all points in box plot, otherwise only the outliners are shown.");
   cbShowAllPoints->hide();
-  cbShowMidlines = check("cbShowMidlines", "Show mid-lines", false, 0, 28, 140, 20);
+  cbShowMidlines = check("cbShowMidlines", "Show mid-lines", d.ShowMidlines, 0, 28, 140, 20);
   cbShowMidlines->setToolTip("Show mid-lines of each subgroup");
-  cbSameSize = check("cbSameSize", "Same size symboles", true, 0, 52, 140, 20);
+  cbSameSize = check("cbSameSize", "Same size symboles", d.SameSize, 0, 52, 140, 20);
   cbSameSize->setStatusTip(
       "All the symbols have the same size; uncheck to allow changing subgroup symbol size "
       "individually");
-  cbBlackColumnLine = check("cbBlackColumnLine", "Black column border", true, 148, 4, 140, 20);
+  cbBlackColumnLine = check("cbBlackColumnLine", "Black column border", d.BlackColumnLine, 148, 4, 140, 20);
   cbBlackColumnLine->setStatusTip("Use black color, instead of symbol color for column borders");
-  cbBlackErrorBars = check("cbBlackErrorBars", "Black error bars", true, 148, 28, 140, 20);
+  cbBlackErrorBars = check("cbBlackErrorBars", "Black error bars", d.BlackErrorBars, 148, 28, 140, 20);
   cbBlackErrorBars->setStatusTip("Use black color, instead of symbol color for error bars");
-  cbFillBackground = check("cbFillBackground", "Fill background", false, 148, 52, 140, 20);
+  cbFillBackground = check("cbFillBackground", "Fill background", d.FillBackground, 148, 52, 140, 20);
   cbFillBackground->setToolTip("Fill the image background with white color or not.");
 
   loColumnFill = row("loColumnFill", 32);
-  cbColumnFill = check("cbColumnFill", "Set column fill:", true, 0, 5, 112, 22);
-  ccbColumnFill = colour("ccbColumnFill", DarkGray, true, QString());
+  cbColumnFill = check("cbColumnFill", "Set column fill:", d.ColumnFill, 0, 5, 112, 22);
+  ccbColumnFill = colour("ccbColumnFill", d.ColumnFillColor, true, QString());
 
   for (int i = 0; i < StyleCount; ++i) {
     const QString n = QString::number(i + 1);
@@ -380,28 +360,26 @@ void TForm1::BuildSettingsPanel() {
     lbSubgroup[k] = l;
     cbSubgroup[k] = combo(("cbSubgroup" + n).toUtf8().constData(), 84, 44);
     for (const char* item : SymbolItemTexts) cbSubgroup[k]->addItem(QString::fromUtf8(item));
-    cbSubgroup[k]->setCurrentIndex(0);
+    cbSubgroup[k]->setCurrentIndex(d.Rows[k].SymbolItem);
     cbSubgroup[k]->setToolTip("Symbol of subgroup " + n);
-    SetTag(cbSubgroup[k], 0);
-    ccbSubgroup[k] = colour(("ccbSubgroup" + n).toUtf8().constData(), DefaultSubgroupColors[i],
+    SetTag(cbSubgroup[k], d.Rows[k].Hidden ? 1 : 0);
+    ccbSubgroup[k] = colour(("ccbSubgroup" + n).toUtf8().constData(), d.Rows[k].Color,
                             false,
                             "Subgroup " + n + " symbol color, right click to choose from preset colors");
-    tbSubgroup[k] = track(("tbSubgroup" + n).toUtf8().constData(), 2, 20, 0.5, 9, nullptr);
-    tbSubgroup[k]->setToolTip("Thickness of subgroup " + n + " symbol lines");
+    tbSubgroup[k] = track(SubgroupBar(i));
   }
 
   loSymbolLine = row("loSymbolLine", 28);
   lbSymbolLine = label("lbSymbolLine", "Symbol line width:", 0, 196);
-  tbSymbolLine = track("tbSymbolLine", 0.25, 8, 0.25, 3, "Thickness of symbol lines");
+  tbSymbolLine = track(TBar::SymbolLine);
 
   loColumnLine = row("loColumnLine", 28);
   lbColumnLine = label("lbColumnLine", "Column line width:", 0, 196);
-  tbColumnLine = track("tbColumnLine", 0.25, 8, 0.25, 2, "Thickness of column border");
+  tbColumnLine = track(TBar::ColumnLine);
 
   loSymbolMinGap = row("loSymbolMinGap", 28);
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
-  tbSymbolMinGap = track("tbSymbolMinGap", 0.25, 3, 0.1, 0.8,
-                         "Minimal gaps between symbols, % of symbol size");
+  tbSymbolMinGap = track(TBar::SymbolMinGap);
 
   lbMessage = new QLabel(loLeft);
   lbMessage->setObjectName("lbMessage");
@@ -464,12 +442,22 @@ void TForm1::WireEvents() {
 
   connect(btnPaste, &QPushButton::clicked, this, guard(&TForm1::btnPasteClick));
   connect(btnClose, &QPushButton::clicked, this, guard(&TForm1::btnCloseClick));
+  const std::pair<QPushButton*, TButton> buttons[] = {
+      {btnWembrel, TButton::Wembrel},         {btnZIRU, TButton::Ziru},
+      {btnAutoSize, TButton::AutoSize},       {btnAuoRange, TButton::AutoRange},
+      {btnDecreaseWidth, TButton::WidthDown}, {btnIncreaseWidth, TButton::WidthUp},
+      {btnDecreaseSteps, TButton::StepDown},  {btnIncreaseSteps, TButton::StepUp}};
+  for (auto [b, button] : buttons)
+    connect(b, &QPushButton::clicked, this,
+            [this, button] { Guarded([this, button] { ButtonClick(button); }); });
+  for (int i = 0; i < StyleCount; ++i)
+    connect(lbSubgroup[static_cast<size_t>(i)], &TClickLabel::DoubleClicked, this,
+            [this, i] { Guarded([this, i] { ToggleSubgroup(i); }); });
 }
 
 void TForm1::FormCreate() {
   memoInput->hide();
   DataChanged();
-  DefaultSettings() = FSettings;
   memoInputChangeTracking();
 }
 
@@ -494,133 +482,37 @@ void TForm1::LockUpdates() { ++FUpdateLock; }
 void TForm1::UnlockUpdates(bool redraw) {
   if (FUpdateLock <= 0) return;
   --FUpdateLock;
-  if (redraw && FUpdateLock == 0 && ReadSettings(FSettings)) DrawPlot();
+  if (redraw && FUpdateLock == 0 && ReadSettings(FModel.Settings)) DrawPlot();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Settings
 
 bool TForm1::ReadSettings(TPlotSettings& s) {
-  LockUpdates();
-  bool changed = false;
-  try {
-    s.Margin = 20;
-    s.TickLength = 20;
-    s.LabelGap = 12;
-
-    auto readInt = [&](TEditBox* ed, int32_t& field, int32_t lo, int32_t hi) {
-      const std::string text = ed->text().toStdString();
-      int32_t typed = 0;
-      if (!TryParseInt(Trim(text), typed) || typed <= 0) {
-        ed->SetText(Q(FormatInt(field)));
-        return;
-      }
-      const int32_t clamped = typed <= lo ? lo : typed > hi ? hi : typed;
-      if (clamped != typed) ed->SetText(Q(FormatInt(clamped)));
-      Store(field, clamped, changed);
-    };
-    readInt(edWidth, s.Width, MinWidth, MaxWidth);
-    readInt(edHeight, s.Height, MinHeight, MaxHeight);
-
-    auto readReal = [&](TEditBox* ed, double& field) {
-      const std::string text = ed->text().toStdString();
-      const std::string_view trimmed = Trim(text);
-      double v = 0;
-      // A percent sign is data-parser leniency; an edit takes plain numbers only.
-      if (!trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, v, FFormat)) {
-        Store(field, v, changed);
-      } else {
-        ed->SetText(Q(FormatG(field, FFormat)));
-      }
-    };
-    readReal(edLowY, s.LowY);
-    readReal(edHighY, s.HighY);
-    readReal(edYSteps, s.YStep);
-
-    if (s.YStep < 0 || s.YStep == 0) {
-      s.YStep = RepairYStep(s.YStep, s.LowY, s.HighY);
-      edYSteps->SetText(Q(FormatG(s.YStep, FFormat)));
-    }
-
-    Store(s.GroupGap, tbGroupGaps->Value(), changed);
-    Store(s.SubgroupGap, tbSubgroupGaps->Value(), changed);
-    Store(s.AxisLineWidth, tbAxisLine->Value(), changed);
-    Store(s.SymbolLineWidth, tbSymbolLine->Value(), changed);
-    Store(s.SymbolGap, tbSymbolMinGap->Value(), changed);
-    Store(s.ErrorBarLineWidth, tbErrorBarLine->Value(), changed);
-    Store(s.AxisColor, ccbAxis->Color(), changed);
-    Store(s.ShowColumn, cbShowColumn->isChecked(), changed);
-    Store(s.ShowAllPoints, cbShowAllPoints->isChecked(), changed);
-    Store(s.DrawGrid, cbDrawGrid->isChecked(), changed);
-    const int errorBar = std::clamp(cbErrorBar->currentIndex(), 0, ErrorBarTypeCount - 1);
-    Store(s.ErrorBarType, static_cast<TErrorBarType>(errorBar), changed);
-    Store(s.TickLineWidth, tbTickLine->Value(), changed);
-    Store(s.TickColor, ccbTick->Color(), changed);
-    Store(s.GridLineWidth, tbGridLine->Value(), changed);
-    Store(s.GridColor, ccbGrid->Color(), changed);
-    Store(s.ShowMidlines, cbShowMidlines->isChecked(), changed);
-    Store(s.ColumnLineWidth, tbColumnLine->Value(), changed);
-    Store(s.BackgroundColor, cbFillBackground->isChecked() ? White : 0u, changed);
-    Store(s.UseColumnFill, cbColumnFill->isChecked(), changed);
-    Store(s.ColumnFillColor, ccbColumnFill->Color(), changed);
-    Store(s.FontName, cbFont->currentText().toStdString(), changed);
-    Store(s.FontSize, tbFontSize->Value(), changed);
-
-    s.SubgroupStyles.resize(StyleCount);
-    for (int i = 0; i < StyleCount; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      const bool changedBefore = changed;
-      TPanelRow row;
-      row.SymbolItem = std::max(0, cbSubgroup[k]->currentIndex());
-      row.Color = ccbSubgroup[k]->Color();
-      row.Size = tbSubgroup[k]->Value();
-      row.Hidden = Tag(cbSubgroup[k]) != 0;
-      const TSubgroupDataSetsStyle derived =
-          DeriveRowStyle(row, cbBlackColumnLine->isChecked(), cbBlackErrorBars->isChecked());
-      TSubgroupDataSetsStyle& st = s.SubgroupStyles[k];
-      Store(st.Symbol, derived.Symbol, changed);
-      Store(st.Hidden, derived.Hidden, changed);
-      Store(st.Size, derived.Size, changed);
-      Store(st.Color, derived.Color, changed);
-      Store(st.FillColor, derived.FillColor, changed);
-      Store(st.BoxColor, derived.BoxColor, changed);
-      Store(st.ErrorBarColor, derived.ErrorBarColor, changed);
-      Store(st.BoxFillColor, derived.BoxFillColor, changed);
-      // Rows the data do not use never cause a redraw.
-      if (i >= FData.SlotCount) changed = changedBefore;
-      cbSubgroup[k]->setEnabled(!row.Hidden);
-      tbSubgroup[k]->setEnabled(!row.Hidden);
-      ccbSubgroup[k]->setEnabled(!row.Hidden);
-    }
-  } catch (...) {
-    UpdatePanel(s);
-    UnlockUpdates(false);
-    throw;
-  }
-  UpdatePanel(s);
-  UnlockUpdates(false);
+  // The lock absorbs the change events of the repaired texts written back.
+  TUpdateLockGuard lock(*this);
+  CapturePanel(*this, FModel.Panel);
+  const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FFormat);
+  ShowPanel(*this, FModel.Panel);
+  ApplyEnabling(*this, PanelEnabling(s));
   return changed;
 }
 
-void TForm1::UpdatePanel(const TPlotSettings& s) {
-  const bool errorBars = s.ErrorBarType != TErrorBarType::ebNone;
-  tbErrorBarLine->setEnabled(errorBars);
-  cbBlackErrorBars->setEnabled(errorBars);
-  const bool gridLines = s.DrawGrid || s.ShowMidlines;
-  ccbGrid->setEnabled(gridLines);
-  tbGridLine->setEnabled(gridLines);
-  const bool box = IsBoxPlot(s.ErrorBarType);
-  cbShowColumn->setVisible(!box);
-  cbShowAllPoints->setVisible(box);
-  loColumnLine->setEnabled(s.ShowColumn || box);
-  cbBlackColumnLine->setEnabled(s.ShowColumn || box);
-  loColumnFill->setVisible(s.ShowColumn);
-  tbFontSize->setEnabled(LabelsEnabled(s));
-  ccbColumnFill->setEnabled(s.UseColumnFill);
+void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelEnv&)>& rule) {
+  TRuleResult result;
+  {
+    TUpdateLockGuard lock(*this);
+    CapturePanel(*this, FModel.Panel);
+    result = rule(FModel, TPanelEnv{FData, FContext});
+    ShowPanel(*this, FModel.Panel);
+    ApplyEnabling(*this, PanelEnabling(FModel.Settings));
+  }
+  if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
+  if (result.Redraw) DrawPlot();
 }
 
 void TForm1::DrawPlot() {
-  DrawToBitmap(FData, FSettings, FBitmap, FSettings.BackgroundColor, FContext.ScreenScale,
+  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor, FContext.ScreenScale,
                LabelFontFactor, FContext);
   FBitmap.setDevicePixelRatio(FContext.ScreenScale);
   imPlot->SetImage(FBitmap);
@@ -641,18 +533,39 @@ void TForm1::FitWindowHeight() {
 
 void TForm1::drawSettingsChange() {
   if (FUpdateLock > 0) return;
-  if (ReadSettings(FSettings)) DrawPlot();
+  RunRule(ControlChanged);
 }
 
 void TForm1::edSettingsChange() { drawSettingsChange(); }
 
-void TForm1::tbSettingsChange(TTrackBar*) { drawSettingsChange(); }
+void TForm1::tbSettingsChange(TTrackBar* sender) {
+  if (FUpdateLock > 0) return;
+  const auto it = std::find(Bars.begin(), Bars.end(), sender);
+  if (it == Bars.end()) return;
+  const TBar bar = static_cast<TBar>(it - Bars.begin());
+  RunRule([bar](TPanelModel& m, const TPanelEnv& env) { return BarChanged(m, bar, env); });
+}
 
 void TForm1::cbFontChange() { drawSettingsChange(); }
 
 void TForm1::tbFontSizeChange() { drawSettingsChange(); }
 
-void TForm1::cbSameSizeChange() { drawSettingsChange(); }
+void TForm1::cbSameSizeChange() {
+  if (FUpdateLock > 0) return;
+  RunRule(SameSizeChanged);
+}
+
+void TForm1::ButtonClick(TButton button) {
+  if (FUpdateLock > 0) return;
+  RunRule([button](TPanelModel& m, const TPanelEnv& env) { return Press(m, button, env); });
+}
+
+void TForm1::ToggleSubgroup(int row) {
+  if (FUpdateLock > 0) return;
+  RunRule([row](TPanelModel& m, const TPanelEnv& env) {
+    return pellmark::ToggleSubgroup(m, row, env);
+  });
+}
 
 void TForm1::btnCloseClick() { close(); }
 
@@ -679,33 +592,24 @@ void TForm1::DataChanged() {
   }
   memoSummary->setPlainText(summary);
 
-  double low = 0, high = 0, step = 0;
-  if (AutoRange(FData, low, high, step)) {
-    TUpdateLockGuard lock(*this);
-    edLowY->SetText(Q(FormatG(low, FFormat)));
-    edHighY->SetText(Q(FormatG(high, FFormat)));
-    edYSteps->SetText(Q(FormatG(step, FFormat)));
-  }
-
   for (int i = 1; i < StyleCount; ++i)
     loSubgroup[static_cast<size_t>(i)]->setVisible(FData.SlotCount > i);
   FitWindowHeight();
-  ReadSettings(FSettings);
-  {
-    TUpdateLockGuard lock(*this);
-    edHeight->SetText("800");
-    edWidth->SetText(Q(FormatInt(DefaultWidth(FSettings, FData, FContext, FLabelAllowance))));
-  }
-  ReadSettings(FSettings);
-  DrawPlot();
+  RunRule(NewData);
 }
 
 void TForm1::RebuildGrid() {
+  // Ends the update on every way out, an exception included.
+  struct TEndUpdate {
+    TGridModel* Model;
+    ~TEndUpdate() { Model->EndUpdate(); }
+  };
   FGridModel->BeginUpdate();
-  try {
+  const TEndUpdate end{FGridModel};
+  {
     FGridModel->ClearColumns();
     FGridModel->SetRowCount(FData.MaxPointCount());
-    const auto& styles = FSettings.SubgroupStyles;
+    const auto& styles = FModel.Settings.SubgroupStyles;
     for (const TSubgroupDataSets& sub : FData.Subgroups) {
       TGridColumn column;
       column.Header = Q(sub.Name);
@@ -717,11 +621,7 @@ void TForm1::RebuildGrid() {
       column.Centred = true;
       FGridModel->AddColumn(column);
     }
-  } catch (...) {
-    FGridModel->EndUpdate();
-    throw;
   }
-  FGridModel->EndUpdate();
 }
 
 void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
@@ -731,7 +631,12 @@ void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
 }
 
 void TForm1::btnPasteClick() {
-  for (QComboBox* box : cbSubgroup) SetTag(box, 0);
+  {
+    TUpdateLockGuard lock(*this);
+    CapturePanel(*this, FModel.Panel);
+    ClearHiddenMarks(FModel.Panel);
+    ShowPanel(*this, FModel.Panel);
+  }
   memoInput->SetText(GetClipboardText());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: command bar, data grid and summary, settings panel, chart and status line.
-// The controls are the user's copy of the settings; ReadSettings turns them into the one
-// TPlotSettings that every drawing uses.
+// The controls are the user's copy of the settings. The panel's values and rules are the core
+// panel model (core/panel.h, core/panel_rules.h): a handler captures the controls into the
+// model, calls a rule, shows what the rule changed and redraws when the rule asks.
 #include <QComboBox>
 #include <QImage>
 #include <QWidget>
@@ -11,11 +12,12 @@
 #include <functional>
 #include <memory>
 
-#include "controls.h"
-#include "datasets.h"
-#include "format.h"
-#include "labels.h"
-#include "settings.h"
+#include "ui/controls.h"
+#include "core/datasets.h"
+#include "core/format.h"
+#include "core/panel_rules.h"
+#include "core/labels.h"
+#include "core/settings.h"
 
 class QCheckBox;
 class QFrame;
@@ -60,12 +62,17 @@ class TForm1 : public QWidget {
   void tbFontSizeChange();
   void cbSameSizeChange();
   void btnCloseClick();
+  // The buttons of the command bar and the settings panel that set several controls.
+  void ButtonClick(TButton button);
+  // A double click on a subgroup row's label (row 0..5).
+  void ToggleSubgroup(int row);
 
-  const TPlotSettings& Settings() const { return FSettings; }
+  const TPlotSettings& Settings() const { return FModel.Settings; }
+  const TPanel& Panel() const { return FModel.Panel; }
   const TGroupDataSets& Data() const { return FData; }
   TFormatSettings Format() const { return FFormat; }
   const TLayoutContext& LayoutContext() const { return FContext; }
-  int32_t LabelAllowance() const { return FLabelAllowance; }
+  int32_t LabelAllowance() const { return FModel.Panel.LabelAllowance; }
   const QImage& Bitmap() const { return FBitmap; }
 
   // The hidden mark of a subgroup row is the tag of its symbol list.
@@ -107,6 +114,8 @@ class TForm1 : public QWidget {
   std::array<QComboBox*, StyleCount> cbSubgroup{};
   std::array<TColorBox*, StyleCount> ccbSubgroup{};
   std::array<TTrackBar*, StyleCount> tbSubgroup{};
+  // Every track bar by its entry in the panel's table.
+  std::array<TTrackBar*, BarCount> Bars{};
 
  private:
   void BuildCommandBar();
@@ -116,14 +125,14 @@ class TForm1 : public QWidget {
   void FormCreate();
   // Runs a handler so that no exception reaches Qt's event loop: the reason goes to lbMessage.
   void Guarded(const std::function<void()>& handler);
-  // The panel's enabling and visibility rules for the settings just read.
-  void UpdatePanel(const TPlotSettings& s);
+  // One rule of the panel model: capture the controls, call the rule, show what it changed
+  // under the update lock, then its message and, when asked, one redraw.
+  void RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelEnv&)>& rule);
   void RebuildGrid();
 
   TGroupDataSets FData;
-  TPlotSettings FSettings;
+  TPanelModel FModel;  // the panel's values and the settings last read from it
   int32_t FUpdateLock = 0;
-  int32_t FLabelAllowance = 0;
   TFormatSettings FFormat{};
   std::unique_ptr<QtTextMeasurer> FMeasurer;
   TLayoutContext FContext;

@@ -1,4 +1,4 @@
-#include "grid_model.h"
+#include "ui/grid_model.h"
 
 #include <QFont>
 #include <QLocale>

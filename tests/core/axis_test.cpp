@@ -1,4 +1,4 @@
-#include "axis.h"
+#include "core/axis.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // or every text has one fixed width. It remembers the last request so tests can check it.
 #include <string>
 
-#include "labels.h"
+#include "core/labels.h"
 
 namespace pellmark::test {
 
@@ -19,8 +19,8 @@ class FakeMeasurer : public ITextMeasurer {
     LastPixelSize = pixelSize;
     if (fixedWidth_ >= 0) return fixedWidth_;
     int chars = 0;
-    for (unsigned char c : text)
-      if ((c & 0xC0) != 0x80) ++chars;
+    for (char c : text)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
     return pixelSize * 0.5 * chars;
   }
 

@@ -1,12 +1,12 @@
-#include "labels.h"
+#include "core/labels.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "axis.h"
-#include "fake_measurer.h"
+#include "core/axis.h"
+#include "tests/core/fake_measurer.h"
 
 namespace pellmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "core/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_measurer.h"
+#include "tests/core/fake_measurer.h"
 
 namespace pellmark {
 namespace {
@@ -241,7 +241,7 @@ TEST_F(LayoutTest, SlotsShareTheGroupBand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     s.SubgroupStyles = WindowDefaultSettings().SubgroupStyles;
-    if (c.hidden >= 0) s.SubgroupStyles[c.hidden].Hidden = true;
+    if (c.hidden >= 0) s.SubgroupStyles[static_cast<size_t>(c.hidden)].Hidden = true;
     Draw(c.text);
     const auto mids = Midlines();
     ASSERT_EQ(mids.size(), c.mids.size());
@@ -279,7 +279,7 @@ TEST_F(LayoutTest, XModePlacesSubgroupsByPosition) {
                   {K::dkLine, 0, xs[1], Y(6), xs[2], Y(10)}});
   const auto mids = Midlines();
   ASSERT_EQ(mids.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(mids[i], xs[i], 1e-3);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(mids[i], xs[i], 1e-3);
   // One visible slot among three groups, narrowed by the subgroup gap.
   const double sw = xw / 3 * 0.5;
   const auto boxes = OfKind(K::dkBox);
@@ -316,11 +316,11 @@ TEST_F(LayoutTest, SlotsBeyondTheStylesNeverReadPastThem) {
 
 TEST_F(LayoutTest, BoxPlotMarks) {
   s.LowY = 0, s.HighY = 120, s.YStep = 20;
-  const char* data = "1\n2\n3\n4\n100";  // Q1 2, median 3, Q3 4; 1.5 IQR limits -1 and 7
+  const char* values = "1\n2\n3\n4\n100";  // Q1 2, median 3, Q3 4; 1.5 IQR limits -1 and 7
 
   s.ShowAllPoints = false;
   s.ShowMidlines = true;
-  Draw(data);
+  Draw(values);
   ExpectElements(SubgroupElements(),
                  {
                      {K::dkLine, GridStyle, 510, 20, 510, 780},
@@ -338,13 +338,13 @@ TEST_F(LayoutTest, BoxPlotMarks) {
                  });
 
   s.ShowAllPoints = true;
-  Draw(data);
+  Draw(values);
   EXPECT_EQ(OfKind(K::dkSymbol).size(), 5u);
 
   s.ShowMidlines = false;
   s.ErrorBarType = TErrorBarType::ebBoxMinMax;
   s.ShowAllPoints = false;  // only the 1.5 IQR plot hides inner points
-  Draw(data);
+  Draw(values);
   const auto all = SubgroupElements();
   ASSERT_GE(all.size(), 9u);
   ExpectElements({all.begin() + 2, all.begin() + 9},

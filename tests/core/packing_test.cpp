@@ -1,4 +1,4 @@
-#include "packing.h"
+#include "core/packing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "place_by_place_packing.h"
+#include "tests/support/place_by_place_packing.h"
 
 namespace pellmark {
 namespace {
@@ -229,8 +229,8 @@ TEST_P(PackSymbolsMatchesReference, PointForPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PackSymbolsMatchesReference, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<TFamily>& info) {
-                           std::string name = info.param.Name;
+                         [](const testing::TestParamInfo<TFamily>& family) {
+                           std::string name = family.param.Name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

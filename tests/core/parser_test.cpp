@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datasets.h"
-#include "text_util.h"
+#include "core/datasets.h"
+#include "core/text_util.h"
 
 using namespace pellmark;
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, 1, 2, 3, 4, 5}, {6, 7}, {8}}, 6, {0, 1, 2, 3, 4, 5, 0, 1, 0}},
         GroupingCase{"TextOnly", Rows({"a/b", "c/d"}), {}, 0, {}},
         GroupingCase{"Empty", "", {}, 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Parser, RepeatsAndCachedSums) {
   const auto d = Parse(
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         XCase{"FirstColumnWithoutPosition", "A\tB\nX:\tX:2\n1\t2\n", {-MaxDouble, 2}, -MaxDouble,
               2, false},
         XCase{"NoHeaderMeansZero", "1\t2\n", {0, 0}, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct NumberCase {
   const char* text;

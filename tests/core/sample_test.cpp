@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "datasets.h"
-#include "sample.h"
-#include "text_util.h"
+#include "core/datasets.h"
+#include "core/sample.h"
+#include "core/text_util.h"
 
 using namespace pellmark;
 
@@ -50,7 +50,8 @@ TEST_F(SampleTest, LinesAreLfTerminatedWithHeaderAndBlockSeparators) {
   EXPECT_EQ(lines_[0], "Nucleus\tCentrosome\tNucleus\tCentrosome\tNucleus\tCentrosome");
   EXPECT_EQ(lines_[1], "-30.01\t2.9\t6.61\t3.53\t-44.43\t11.59");
   EXPECT_EQ(lines_[2], "-16.15\t-12.74\t-18.21\t3.11\t-5.04\t-25.2");
-  for (int i : kSeparatorLines) EXPECT_EQ(lines_[i], "\t\t\t\t\t") << "line " << i + 1;
+  for (int i : kSeparatorLines)
+    EXPECT_EQ(lines_[static_cast<size_t>(i)], "\t\t\t\t\t") << "line " << i + 1;
 }
 
 TEST_F(SampleTest, DataRowsHoldSixCellsOf584ShortNumbersFromMinus61_2To42_88) {
@@ -68,7 +69,7 @@ TEST_F(SampleTest, DataRowsHoldSixCellsOf584ShortNumbersFromMinus61_2To42_88) {
     }
     EXPECT_FALSE(AllEmpty(cells)) << "empty row inside a block at line " << i + 1;
     for (int c = 0; c < kColumns; ++c) {
-      const std::string_view cell = cells[c];
+      const std::string_view cell = cells[static_cast<size_t>(c)];
       if (cell.empty()) {
         ended[c] = true;
         continue;
@@ -101,14 +102,15 @@ TEST_F(SampleTest, ParsesIntoThreeGroupsOfThreeRepeatsPerColumn) {
                                       {34, 31, 31}, {35, 34, 31}, {35, 34, 31}};
   const int32_t pointCounts[kColumns] = {96, 96, 96, 96, 100, 100};
   for (int c = 0; c < kColumns; ++c) {
-    const TSubgroupDataSets& s = data.Subgroups[c];
+    const TSubgroupDataSets& s = data.Subgroups[static_cast<size_t>(c)];
     SCOPED_TRACE("column " + std::to_string(c));
     EXPECT_EQ(s.Name, c % 2 == 0 ? "Nucleus" : "Centrosome");
     EXPECT_EQ(s.Slot, c % 2);
     EXPECT_EQ(s.RepeatCount, 3);
     EXPECT_EQ(s.PointCount, pointCounts[c]);
     ASSERT_EQ(s.Repeats.size(), 3u);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(s.Repeats[r].Count, perRepeat[c][r]) << "repeat " << r;
+    for (int r = 0; r < 3; ++r)
+      EXPECT_EQ(s.Repeats[static_cast<size_t>(r)].Count, perRepeat[c][r]) << "repeat " << r;
   }
   EXPECT_EQ(data.MinValue(), -61.2);
   EXPECT_EQ(data.MaxValue(), 42.88);

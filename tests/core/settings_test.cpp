@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(WindowDefaults, ReadOutOfTheControls) {
   EXPECT_TRUE(LabelsEnabled(s));
   ASSERT_EQ(s.SubgroupStyles.size(), 6u);
   for (int i = 0; i < StyleCount; ++i) {
-    const TSubgroupDataSetsStyle& st = s.SubgroupStyles[i];
+    const TSubgroupDataSetsStyle& st = s.SubgroupStyles[static_cast<size_t>(i)];
     EXPECT_EQ(st.Color, DefaultSubgroupColors[i]);
     EXPECT_EQ(st.FillColor, 0u);
     EXPECT_EQ(st.Size, 9.0f);
@@ -139,43 +139,36 @@ TEST(Presets, CarryStyleButNoSizeRangeOrFont) {
     EXPECT_EQ(p.ShowColumn, c.column);
     ASSERT_EQ(p.SubgroupStyles.size(), 6u);
     for (int i = 0; i < StyleCount; ++i)
-      EXPECT_EQ(p.SubgroupStyles[i],
+      EXPECT_EQ(p.SubgroupStyles[static_cast<size_t>(i)],
                 MakeSubgroupStyle(DefaultSubgroupColors[i], TSymbolShape::ssCircle, c.filled,
                                   c.size));
   }
 }
 
-class ApplyPresetTest : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = DefaultSettings(); }
-  void TearDown() override { DefaultSettings() = saved_; }
-  TPlotSettings saved_;
-};
-
-TEST_F(ApplyPresetTest, CopiesRecordAndStyles) {
+TEST(ApplyPreset, CopiesRecordAndStyles) {
   TPlotSettings target = WindowDefaultSettings();
   target.SubgroupStyles[1].Hidden = true;
   const TPlotSettings preset = ZiruPresetSettings();
-  ApplyPreset(preset, preset.SubgroupStyles, target);
+  ApplyPreset(preset, preset.SubgroupStyles, WindowDefaultSettings(), target);
   EXPECT_EQ(target.ErrorBarType, TErrorBarType::ebSEMRepeats);
   EXPECT_EQ(target.Width, 0);  // the whole record is copied, also the fields it leaves zero
   EXPECT_EQ(target.SubgroupStyles, preset.SubgroupStyles);
 }
 
-TEST_F(ApplyPresetTest, ShortStyleListIsCompletedFromDefaults) {
-  DefaultSettings() = WindowDefaultSettings();
-  DefaultSettings().SubgroupStyles[4].Size = 17;
+TEST(ApplyPreset, ShortStyleListIsCompletedFromDefaults) {
+  TPlotSettings defaults = WindowDefaultSettings();
+  defaults.SubgroupStyles[4].Size = 17;
   const auto two = MakeSubgroupStyles({0xFF111111, 0xFF222222}, TSymbolShape::ssSquare, true, 4);
   TPlotSettings target;
-  ApplyPreset(WembrelPresetSettings(), two, target);
+  ApplyPreset(WembrelPresetSettings(), two, defaults, target);
   ASSERT_EQ(target.SubgroupStyles.size(), 6u);
   EXPECT_EQ(target.SubgroupStyles[1], two[1]);
-  EXPECT_EQ(target.SubgroupStyles[2], DefaultSettings().SubgroupStyles[2]);
+  EXPECT_EQ(target.SubgroupStyles[2], defaults.SubgroupStyles[2]);
   EXPECT_EQ(target.SubgroupStyles[4].Size, 17.0f);
 
   // Defaults without styles add nothing.
-  DefaultSettings().SubgroupStyles.clear();
-  ApplyPreset(WembrelPresetSettings(), two, target);
+  defaults.SubgroupStyles.clear();
+  ApplyPreset(WembrelPresetSettings(), two, defaults, target);
   EXPECT_EQ(target.SubgroupStyles.size(), 2u);
 }
 

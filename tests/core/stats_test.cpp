@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "datasets.h"
-#include "stats.h"
+#include "core/datasets.h"
+#include "core/stats.h"
 
 using namespace pellmark;
 

@@ -1,10 +1,10 @@
 // The summary report and the shared number formats.
 #include <gtest/gtest.h>
 
-#include "datasets.h"
-#include "format.h"
-#include "sample.h"
-#include "summary.h"
+#include "core/datasets.h"
+#include "core/format.h"
+#include "core/sample.h"
+#include "core/summary.h"
 
 using namespace pellmark;
 

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "atomic_file.h"
-#include "scratch_dir.h"
-#include "layout.h"
-#include "svg.h"
+#include "core/atomic_file.h"
+#include "core/layout.h"
+#include "core/svg.h"
+#include "tests/core/scratch_dir.h"
 
 namespace pellmark {
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "qt_text_measurer.h"
-#include "labels.h"
-#include "layout.h"
-#include "pdf.h"
-#include "raster.h"
-#include "svg.h"
+#include "core/labels.h"
+#include "core/layout.h"
+#include "core/svg.h"
+#include "render/pdf.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
 
 namespace pellmark {
 namespace {
@@ -211,7 +211,8 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
 
     // The label column ends LabelGap short of the tick marks.
     const int labelsEnd = static_cast<int>(
-        (LabelWidth(s, LabelDecimals(s), ctx) + s.Margin - s.LabelGap / 2) * scale);
+        (static_cast<float>(LabelWidth(s, LabelDecimals(s), ctx)) + s.Margin - s.LabelGap / 2) *
+        scale);
     const Comparison labels = Compare(raster, svg, QRect(0, 0, labelsEnd, raster.height()));
     ASSERT_GT(labels.inkA.width(), 20);
     EXPECT_NEAR(labels.inkA.left(), labels.inkB.left(), LabelSlackX);
@@ -222,7 +223,8 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
     const Comparison plot =
         Compare(raster, svg, QRect(labelsEnd, 0, raster.width() - labelsEnd, raster.height()));
     ASSERT_GT(plot.ink, 2000);
-    EXPECT_LT(static_cast<double>(plot.differ) / plot.ink, AllowedDifferingFraction)
+    EXPECT_LT(static_cast<double>(plot.differ) / static_cast<double>(plot.ink),
+              AllowedDifferingFraction)
         << plot.differ << " of " << plot.ink << " inked pixels differ";
   }
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "packing.h"
+#include "core/packing.h"
 
 namespace pellmark::test {
 

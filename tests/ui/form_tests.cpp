@@ -16,10 +16,10 @@
 #include <limits>
 #include <memory>
 
-#include "axis.h"
-#include "cli_settings.h"
-#include "form_main.h"
-#include "labels.h"
+#include "core/axis.h"
+#include "core/settings_by_name.h"
+#include "ui/form_main.h"
+#include "core/labels.h"
 
 using namespace pellmark;
 
@@ -109,18 +109,14 @@ class FormTests : public QObject {
     QCOMPARE(f.Grid1->model()->columnCount(), 6);
     QCOMPARE(HeaderText(f, 1), QString("Centrosome"));
     QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 6\n"));
-    // The presets start from the window's first settings.
-    QCOMPARE(DefaultSettings().Width, f.Settings().Width);
   }
 
   // Typed text is taken on Enter, never keystroke by keystroke.
   // `pellmark render` builds its settings without a window; both must draw the same chart.
   void sameSettingsAsCommandLine() {
-    QCOMPARE(form->Settings(),
-             BuildRenderSettings(form->Data(), TPreset::None, {}, form->LayoutContext()));
+    QCOMPARE(form->Settings(), BuildRenderSettings(form->Data(), {}, form->LayoutContext()));
     Paste(*form, Columns(7, 12, {"A", "B", "C"}));
-    QCOMPARE(form->Settings(),
-             BuildRenderSettings(form->Data(), TPreset::None, {}, form->LayoutContext()));
+    QCOMPARE(form->Settings(), BuildRenderSettings(form->Data(), {}, form->LayoutContext()));
   }
 
   void editConfirmsOnEnter() {

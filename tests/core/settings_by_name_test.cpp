@@ -1,4 +1,4 @@
-#include "cli_settings.h"
+#include "core/settings_by_name.h"
 
 #include <gtest/gtest.h>
 
@@ -6,87 +6,43 @@
 #include <string>
 #include <vector>
 
-#include "axis.h"
-#include "fake_measurer.h"
+#include "core/axis.h"
+#include "tests/core/fake_measurer.h"
 
 namespace pellmark {
 namespace {
 
-TEST(PanelRows, DeriveTheStyleFieldsFromSymbolColourAndCheckBoxes) {
-  struct Case {
-    int item;
-    bool blackBorder, blackBars;
-    TSymbolShape shape;
-    bool filled;
-  } cases[] = {
-      {0, true, true, TSymbolShape::ssCircle, false},
-      {1, false, true, TSymbolShape::ssCircle, true},
-      {2, true, false, TSymbolShape::ssSquare, false},
-      {3, false, false, TSymbolShape::ssSquare, true},
-      {4, true, true, TSymbolShape::ssDiamond, false},
-      {5, true, true, TSymbolShape::ssDiamond, true},
-      {6, true, true, TSymbolShape::ssTriangle, false},
-      {7, true, true, TSymbolShape::ssTriangle, true},
-  };
-  for (const Case& c : cases) {
-    const TPanelRow row{c.item, 0xFF2D4E9A, 12.5f, c.item == 4};
-    const TSubgroupDataSetsStyle s = DeriveRowStyle(row, c.blackBorder, c.blackBars);
-    EXPECT_EQ(s.Symbol, c.shape) << c.item;
-    EXPECT_EQ(s.FillColor, c.filled ? 0xFF2D4E9Au : 0u) << c.item;
-    EXPECT_EQ(s.Color, 0xFF2D4E9Au);
-    EXPECT_EQ(s.Size, 12.5f);
-    EXPECT_EQ(s.Hidden, c.item == 4);
-    EXPECT_EQ(s.BoxColor, c.blackBorder ? 0xFF000000u : 0xFF2D4E9Au) << c.item;
-    EXPECT_EQ(s.ErrorBarColor, c.blackBars ? 0xFF000000u : 0xFF2D4E9Au) << c.item;
-    EXPECT_EQ(s.BoxFillColor, 0x7F2D4E9Au);
-    EXPECT_EQ(RowFromStyle(s), row) << c.item;
+std::vector<TPanelAction> Actions(const std::vector<std::string>& sets,
+                                  const std::vector<std::string>& presses = {}) {
+  std::vector<TPanelAction> actions;
+  for (const std::string& p : presses) {
+    TPanelAction a;
+    a.IsPress = true;
+    a.Button = ParseButton(p);
+    actions.push_back(a);
   }
-  // The box fill subtracts 0x80 from alpha with 32-bit wrap-around.
-  EXPECT_EQ(DeriveRowStyle({0, 0x10203040, 9, false}, true, true).BoxFillColor, 0x90203040u);
-}
-
-TEST(Repairs, MarginsSizeLimitsAndTickStep) {
-  struct Case {
-    int32_t width, height;
-    double low, high, step;
-    int32_t width2, height2;
-    double step2;
-  } cases[] = {
-      {960, 800, -80, 80, 40, 960, 800, 40},   {50, 5000, -80, 80, -40, 120, 2000, 40},
-      {5000, 119, -80, 80, 0, 3000, 120, 40},  {120, 2000, 80, -80, 0, 120, 2000, 40},
-      {3000, 120, -10, -10, 0, 3000, 120, 5},  {960, 800, 0, 0, 0, 960, 800, 1},
-      {0, -3, 0, 0, 0.25, 120, 120, 0.25},
-  };
-  for (const Case& c : cases) {
-    TPlotSettings s;
-    s.Width = c.width;
-    s.Height = c.height;
-    s.LowY = c.low;
-    s.HighY = c.high;
-    s.YStep = c.step;
-    RepairSettings(s);
-    EXPECT_EQ(s.Width, c.width2);
-    EXPECT_EQ(s.Height, c.height2);
-    EXPECT_EQ(s.YStep, c.step2) << c.low << " " << c.high << " " << c.step;
-    EXPECT_EQ(s.Margin, 20);
-    EXPECT_EQ(s.TickLength, 20);
-    EXPECT_EQ(s.LabelGap, 12);
+  for (const std::string& s : sets) {
+    TPanelAction a;
+    a.Assignment = ParseAssignment(s);
+    actions.push_back(a);
   }
+  return actions;
 }
 
 // Builds settings for data text with the fake measurer (half the font size per character).
 class Builder : public ::testing::Test {
  protected:
+  // A preset is pressed right after the paste, before the assignments, as --preset does.
   TPlotSettings Build(const std::string& text, const std::vector<std::string>& sets,
-                      TPreset preset = TPreset::None, TFormatSettings fs = FullStop) {
+                      const char* preset = nullptr, TFormatSettings fs = FullStop) {
     data_ = TGroupDataSets{};
     data_.ParseText(text, fs);
-    std::vector<TSettingAssignment> assignments;
-    for (const std::string& s : sets) assignments.push_back(ParseAssignment(s));
     TLayoutContext ctx;
     ctx.Measurer = &measurer_;
     ctx.Format = fs;
-    return BuildRenderSettings(data_, preset, assignments, ctx);
+    return BuildRenderSettings(data_, Actions(sets, preset ? std::vector<std::string>{preset}
+                                                           : std::vector<std::string>{}),
+                               ctx);
   }
 
   test::FakeMeasurer measurer_;
@@ -119,7 +75,7 @@ TEST_F(Builder, RangeGoesThroughTheEditTextsInTheChosenFormat) {
   const std::string text = "A\n0.1\n0.7\n";
   const std::string comma = "A\n0,1\n0,7\n";
   const TPlotSettings point = Build(text, {});
-  const TPlotSettings withComma = Build(comma, {}, TPreset::None, TFormatSettings{','});
+  const TPlotSettings withComma = Build(comma, {}, nullptr, TFormatSettings{','});
   EXPECT_EQ(withComma.LowY, point.LowY);
   EXPECT_EQ(withComma.HighY, point.HighY);
   EXPECT_EQ(withComma.YStep, point.YStep);
@@ -141,19 +97,19 @@ TEST_F(Builder, FontIsChosenBeforeThePaste) {
 TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
   struct Case {
     const char* text;
-    TPreset preset;
+    const char* preset;
     double low, high, step;
   } cases[] = {
-      {"A\n42.88\n-3\n", TPreset::Wembrel, -80, 80, 40},
-      {"A\n0.5\n0.1\n", TPreset::Wembrel, -0.8, 0.8, 0.4},
-      {"A\n1\n0.1\n", TPreset::Wembrel, -0.9, 0.9, 0.45},
-      {"A\n-100\n-120\n", TPreset::Wembrel, -90, 90, 45},
-      {"no values\n", TPreset::Wembrel, -90, 90, 45},
-      {"A\n42.88\n-3\n", TPreset::Ziru, 0, 80, 20},
-      {"A\n0.5\n0.1\n", TPreset::Ziru, 0, 0.8, 0.2},
-      {"A\n0.9\n0.1\n", TPreset::Ziru, 0, 0.9, 0.2},
-      {"A\n71\n0.1\n", TPreset::Ziru, 0, 90, 20},
-      {"A\n-100\n-120\n", TPreset::Ziru, 0, 0.8, 0.2},
+      {"A\n42.88\n-3\n", "wembrel", -80, 80, 40},
+      {"A\n0.5\n0.1\n", "wembrel", -0.8, 0.8, 0.4},
+      {"A\n1\n0.1\n", "wembrel", -0.9, 0.9, 0.45},
+      {"A\n-100\n-120\n", "wembrel", -90, 90, 45},
+      {"no values\n", "wembrel", -90, 90, 45},
+      {"A\n42.88\n-3\n", "ziru", 0, 80, 20},
+      {"A\n0.5\n0.1\n", "ziru", 0, 0.8, 0.2},
+      {"A\n0.9\n0.1\n", "ziru", 0, 0.9, 0.2},
+      {"A\n71\n0.1\n", "ziru", 0, 90, 20},
+      {"A\n-100\n-120\n", "ziru", 0, 0.8, 0.2},
   };
   for (const Case& c : cases) {
     const TPlotSettings plain = Build(c.text, {"FontName=Arial", "FontSize=10"});
@@ -166,7 +122,7 @@ TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
     EXPECT_EQ(s.FontName, "Arial");
     EXPECT_EQ(s.FontSize, 10);
   }
-  const TPlotSettings ziru = Build(TwoColumns, {"BlackErrorBars=false"}, TPreset::Ziru);
+  const TPlotSettings ziru = Build(TwoColumns, {"BlackErrorBars=false"}, "ziru");
   EXPECT_EQ(ziru.ErrorBarType, TErrorBarType::ebSEMRepeats);
   EXPECT_EQ(ziru.GroupGap, 0.5f);
   EXPECT_TRUE(ziru.ShowColumn);
@@ -184,7 +140,7 @@ TEST_F(Builder, AssignmentsComeAfterThePresetInTheirOrder) {
   const TPlotSettings s = Build(TwoColumns,
                                 {"ErrorBarType=0", "GroupGap=0.1", "GroupGap=0.2", "HighY=50",
                                  "Subgroup1.Size=15"},
-                                TPreset::Ziru);
+                                "ziru");
   EXPECT_EQ(s.ErrorBarType, TErrorBarType::ebNone);
   EXPECT_EQ(s.GroupGap, 0.2f);
   EXPECT_EQ(s.LowY, 0);
@@ -233,19 +189,22 @@ TEST_F(Builder, SameSizeCouplesTheSixSizeBars) {
       EXPECT_EQ(s.SubgroupStyles[static_cast<size_t>(i)].Size, c.sizes[i]) << c.sets.back();
   }
   // An unchanged check box raises no change: nothing is evened out.
-  TWindowState state = DefaultWindowState();
-  state.Panel.Rows[1].Size = 7;
-  ApplyAssignment(state, {"BlackErrorBars", "true"}, data_, TLayoutContext{});
-  EXPECT_EQ(state.Panel.Rows[1].Size, 7);
-  ApplyAssignment(state, {"BlackErrorBars", "false"}, data_, TLayoutContext{});
-  EXPECT_EQ(state.Panel.Rows[1].Size, 9);
+  TPanelModel m;
+  const TLayoutContext ctx;
+  const TPanelEnv env{data_, ctx};
+  m.Panel.RowSize(1) = 7;
+  SetByName(m, {"BlackErrorBars", "true"}, env);
+  EXPECT_EQ(m.Panel.RowSize(1), 7);
+  SetByName(m, {"BlackErrorBars", "false"}, env);
+  EXPECT_EQ(m.Panel.RowSize(1), 9);
 }
 
 TEST_F(Builder, HidingARowInUseResetsWidthAndGroupGap) {
   const TPlotSettings s = Build(TwoColumns, {"FontName=None", "Subgroup2.Hidden=true"});
   EXPECT_TRUE(s.SubgroupStyles[1].Hidden);
   EXPECT_EQ(s.Width, 340);  // 2 * (1 * 80 + 60) + 60
-  EXPECT_FLOAT_EQ(s.GroupGap, 0.525f);
+  // 1.05 / 2 = 0.525 as the group gap bar holds it, on its step of 0.01.
+  EXPECT_EQ(s.GroupGap, 0.52f);
   const TPlotSettings all = Build(TwoColumns, {"Subgroup1.Hidden=true", "Subgroup2.Hidden=true"});
   EXPECT_FLOAT_EQ(all.GroupGap, 0.8f);
   // A row the data do not use keeps width and gap, and a preset shows every row again.
@@ -255,6 +214,91 @@ TEST_F(Builder, HidingARowInUseResetsWidthAndGroupGap) {
   EXPECT_FLOAT_EQ(unused.GroupGap, 0.35f);
   const TPlotSettings after = Build(TwoColumns, {"Subgroup2.Hidden=true", "GroupGap=0.3"});
   EXPECT_FLOAT_EQ(after.GroupGap, 0.3f);
+}
+
+// The values as the window's controls hold them, and the rules its handlers run.
+TEST_F(Builder, SetsFollowTheWindowsRules) {
+  struct Case {
+    std::vector<std::string> sets;
+    float groupGap, fontSize, axis, tick, grid;
+  } cases[] = {
+      {{"GroupGap=0.333"}, 0.33f, 19, 2, 2, 0.5f},
+      {{"GroupGap=0.005"}, 0.0f, 19, 2, 2, 0.5f},
+      {{"FontSize=6.5"}, 0.35f, 6, 2, 2, 0.5f},
+      {{"FontSize=7.5"}, 0.35f, 8, 2, 2, 0.5f},
+      {{"AxisLineWidth=1"}, 0.35f, 19, 1, 1, 0.5f},
+      {{"AxisLineWidth=0.3"}, 0.35f, 19, 0.25f, 0.25f, 0.25f},
+      {{"GridLineWidth=5"}, 0.35f, 19, 5, 5, 5},
+      {{"TickLineWidth=3"}, 0.35f, 19, 3, 3, 0.5f},
+      {{"TickLineWidth=0.25", "AxisLineWidth=0.5"}, 0.35f, 19, 0.5f, 0.25f, 0.25f},
+      {{"GridLineWidth=4", "AxisLineWidth=3"}, 0.35f, 19, 3, 3, 3},
+  };
+  for (const Case& c : cases) {
+    const TPlotSettings s = Build(TwoColumns, c.sets);
+    const std::string name = c.sets.back();
+    EXPECT_EQ(s.GroupGap, c.groupGap) << name;
+    EXPECT_EQ(s.FontSize, c.fontSize) << name;
+    EXPECT_EQ(s.AxisLineWidth, c.axis) << name;
+    EXPECT_EQ(s.TickLineWidth, c.tick) << name;
+    EXPECT_EQ(s.GridLineWidth, c.grid) << name;
+  }
+}
+
+// Buttons pressed in order with the assignments, each on the state the one before left. The
+// paste of TwoColumns (values 1 to 5) gives the range 0 to 8 in steps of 2 and the width 530.
+TEST_F(Builder, PressesComeInOrderWithTheSets) {
+  struct Case {
+    std::vector<std::pair<bool, std::string>> steps;  // true: a button
+    int32_t width, height;
+    double low, high, step;
+  } cases[] = {
+      {{{false, "Width=960"}, {true, "width-"}}, 950, 800, 0, 8, 2},
+      {{{false, "Width=960"}, {true, "width+"}, {true, "width+"}}, 1050, 800, 0, 8, 2},
+      {{{false, "Width=800"}, {true, "width-"}}, 760, 800, 0, 8, 2},
+      {{{false, "Width=800"}, {true, "width+"}}, 850, 800, 0, 8, 2},
+      {{{false, "Width=210"}, {true, "width-"}, {true, "width-"}}, 200, 800, 0, 8, 2},
+      {{{false, "Width=2990"}, {true, "width+"}}, 3000, 800, 0, 8, 2},
+      {{{false, "Width=3000"}, {true, "width+"}}, 3000, 800, 0, 8, 2},
+      {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=40"}, {true, "step-"}},
+       530, 800, -80, 80, 20},
+      {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=40"}, {true, "step+"}},
+       530, 800, -80, 80, 60},
+      {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=8"}, {true, "step-"}},
+       530, 800, -80, 80, 6},
+      // The range spans 40 steps already, or only 2.
+      {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=4"}, {true, "step-"}},
+       530, 800, -80, 80, 4},
+      {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=80"}, {true, "step+"}},
+       530, 800, -80, 80, 80},
+      {{{false, "HighY=50"}, {false, "Height=300"}, {true, "autorange"}}, 530, 300, 0, 8, 2},
+      {{{false, "Width=1500"}, {false, "Height=300"}, {true, "autosize"}}, 530, 800, 0, 8, 2},
+      {{{true, "wembrel"}, {false, "Width=800"}, {true, "width+"}}, 850, 800, -80, 80, 40},
+      {{{true, "ziru"}, {true, "step-"}}, 530, 800, 0, 80, 10},
+  };
+  for (const Case& c : cases) {
+    std::vector<TPanelAction> actions;
+    std::string name;
+    for (const auto& [press, text] : c.steps) {
+      TPanelAction a;
+      a.IsPress = press;
+      if (press)
+        a.Button = ParseButton(text);
+      else
+        a.Assignment = ParseAssignment(text);
+      actions.push_back(a);
+      name += text + " ";
+    }
+    data_ = TGroupDataSets{};
+    data_.ParseText(TwoColumns, FullStop);
+    TLayoutContext ctx;
+    ctx.Measurer = &measurer_;
+    const TPanelModel m = BuildRenderModel(data_, actions, ctx);
+    EXPECT_EQ(m.Settings.Width, c.width) << name;
+    EXPECT_EQ(m.Settings.Height, c.height) << name;
+    EXPECT_EQ(m.Settings.LowY, c.low) << name;
+    EXPECT_EQ(m.Settings.HighY, c.high) << name;
+    EXPECT_EQ(m.Settings.YStep, c.step) << name;
+  }
 }
 
 TEST(Assignments, GoodValues) {
@@ -274,7 +318,6 @@ TEST(Assignments, GoodValues) {
       {"AxisColor=#ff0000", [](auto& s) { return s.AxisColor == 0xFFFF0000; }},
       {"GridColor=#80112233", [](auto& s) { return s.GridColor == 0x80112233; }},
       {"BackgroundColor=true", [](auto& s) { return s.BackgroundColor == 0xFFFFFFFF; }},
-      {"BackgroundColor=#FFEEDDCC", [](auto& s) { return s.BackgroundColor == 0xFFEEDDCC; }},
       {"BackgroundColor=false", [](auto& s) { return s.BackgroundColor == 0; }},
       {"ErrorBarType=8", [](auto& s) { return s.ErrorBarType == TErrorBarType::ebBoxMinMax; }},
       {"ErrorBarType=Mean ± SD (N, repeats)",
@@ -307,10 +350,13 @@ TEST(Assignments, GoodValues) {
       {"BlackColumnBorder=false",
        [](auto& s) { return s.SubgroupStyles[2].BoxColor == DefaultSubgroupColors[2]; }},
   };
+  const TGroupDataSets none;
+  const TLayoutContext ctx;
   for (const Case& c : cases) {
-    TWindowState state = DefaultWindowState();
-    ApplyAssignment(state, ParseAssignment(c.text), TGroupDataSets{}, TLayoutContext{});
-    EXPECT_TRUE(c.holds(state.Read())) << c.text;
+    TPanelModel m;
+    SetByName(m, ParseAssignment(c.text), {none, ctx});
+    ReadOut(m.Panel, m.Settings, 0, FullStop);
+    EXPECT_TRUE(c.holds(m.Settings)) << c.text;
   }
 }
 
@@ -346,13 +392,17 @@ TEST(Assignments, BadValuesAreRefusedWithTheReason) {
       {"Subgroup7.Size=5", "unknown setting \"Subgroup7.Size\""},
       {"Margin=10", "unknown setting"},
       {"Nope=1", "valid names: Width Height LowY"},
+      // The window's "Fill background" is a check box: white or nothing.
+      {"BackgroundColor=#FFEEDDCC", "true or false"},
   };
+  const TGroupDataSets none;
+  const TLayoutContext ctx;
   for (const Case& c : cases) {
-    TWindowState state = DefaultWindowState();
+    TPanelModel m;
     try {
-      ApplyAssignment(state, ParseAssignment(c.text), TGroupDataSets{}, TLayoutContext{});
+      SetByName(m, ParseAssignment(c.text), {none, ctx});
       ADD_FAILURE() << "accepted " << c.text;
-    } catch (const TCliError& e) {
+    } catch (const TSettingsError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
           << c.text << ": " << e.what();
     }
@@ -367,12 +417,24 @@ TEST(Assignments, NamesPresetsAndSyntax) {
   const TSettingAssignment a = ParseAssignment("FontName=a=b");
   EXPECT_EQ(a.Name, "FontName");
   EXPECT_EQ(a.Value, "a=b");
-  EXPECT_THROW(ParseAssignment("Width"), TCliError);
-  EXPECT_THROW(ParseAssignment("=5"), TCliError);
+  EXPECT_THROW(ParseAssignment("Width"), TSettingsError);
+  EXPECT_THROW(ParseAssignment("=5"), TSettingsError);
 
-  EXPECT_EQ(ParsePreset("Wembrel"), TPreset::Wembrel);
-  EXPECT_EQ(ParsePreset("ZIRU"), TPreset::Ziru);
-  EXPECT_THROW(ParsePreset("other"), TCliError);
+  EXPECT_EQ(ParsePreset("Wembrel"), TButton::Wembrel);
+  EXPECT_EQ(ParsePreset("ZIRU"), TButton::Ziru);
+  EXPECT_THROW(ParsePreset("other"), TSettingsError);
+  EXPECT_THROW(ParsePreset("autosize"), TSettingsError);
+  EXPECT_EQ(ParseButton("Width+"), TButton::WidthUp);
+  EXPECT_EQ(ParseButton("step-"), TButton::StepDown);
+  EXPECT_EQ(ParseButton("AUTORANGE"), TButton::AutoRange);
+  try {
+    ParseButton("width");
+    ADD_FAILURE() << "accepted width";
+  } catch (const TSettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("autosize autorange width- width+ step- step+"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// pellmark: without arguments the window; `pellmark summary` and `pellmark render` run headless
+// on the same engine.
+#include <iostream>
+#include <string>
+
+#include "app/commands.h"
+#include "app/version.h"
+
+namespace pellmark {
+
+namespace {
+
+const char* const kHelp =
+    "Usage: pellmark [COMMAND] [OPTIONS]\n"
+    "\n"
+    "Grouped dot charts from columns of measurements.\n"
+    "\n"
+    "Commands:\n"
+    "  (none)     open the window\n"
+    "  summary    print the statistics summary of a TAB-separated input\n"
+    "  render     write a chart as SVG, PNG, TIFF or JPEG without a window\n"
+    "\n"
+    "  pellmark COMMAND --help   help on a command\n"
+    "  pellmark --version        the version\n";
+
+}  // namespace
+
+int RunPellmark(int argc, char** argv) {
+  if (argc >= 2) {
+    const std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h") {
+      std::cout << kHelp;
+      return 0;
+    }
+    if (cmd == "--version") {
+      std::cout << "pellmark " << Version << "\n";
+      return 0;
+    }
+    if (cmd == "summary") return RunSummary(argc - 1, argv + 1);
+    if (cmd == "render") return RunRender(argc - 1, argv + 1);
+    std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
+    return 2;
+  }
+  return RunWindow(argc, argv);
+}
+
+}  // namespace pellmark
