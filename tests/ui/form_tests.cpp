@@ -14,12 +14,15 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <sstream>
 
 #include "core/axis.h"
 #include "core/settings_by_name.h"
 #include "ui/form_main.h"
 #include "core/labels.h"
+#include "core/svg.h"
 
 using namespace pellmark;
 
@@ -499,6 +502,191 @@ class CommaLocaleTests : public QObject {
   }
 };
 
+// The same user actions through the window and through the command line's model must give
+// the same settings, field for field, and the same SVG text. Every rule of the panel that the
+// command line reaches belongs in this table.
+namespace {
+
+// Fixtures pasted at the start of a sequence.
+const std::map<QString, QString> Fixtures = {
+    {"small", "Ctrl\tDrug\tCtrl\tDrug\n1.5\t3\t2\t4.25\n2\t3.5\t2.5\t5\n\t\t\t\n1\t4\t3\t4.5\n"},
+    {"three", "A\tB\tC\tA\tB\tC\n1\t20\t3\t4\t5\t66\n2\t21\t4\t5\t6\t67\n"},
+    {"wide", "X\n-250\n1200\n3\n"},
+};
+
+QStringList Differences(const TPlotSettings& a, const TPlotSettings& b) {
+  QStringList d;
+#define PELLMARK_FIELD(f) \
+  if (!(a.f == b.f)) d << #f;
+  PELLMARK_FIELD(Width) PELLMARK_FIELD(Height) PELLMARK_FIELD(LowY) PELLMARK_FIELD(HighY)
+  PELLMARK_FIELD(YStep) PELLMARK_FIELD(BackgroundColor) PELLMARK_FIELD(Margin)
+  PELLMARK_FIELD(TickLength) PELLMARK_FIELD(LabelGap) PELLMARK_FIELD(GroupGap)
+  PELLMARK_FIELD(SubgroupGap) PELLMARK_FIELD(SymbolGap) PELLMARK_FIELD(ShowColumn)
+  PELLMARK_FIELD(UseColumnFill) PELLMARK_FIELD(DrawGrid) PELLMARK_FIELD(ShowMidlines)
+  PELLMARK_FIELD(ShowAllPoints) PELLMARK_FIELD(AxisLineWidth) PELLMARK_FIELD(AxisColor)
+  PELLMARK_FIELD(TickLineWidth) PELLMARK_FIELD(TickColor) PELLMARK_FIELD(GridLineWidth)
+  PELLMARK_FIELD(GridColor) PELLMARK_FIELD(SymbolLineWidth) PELLMARK_FIELD(ColumnLineWidth)
+  PELLMARK_FIELD(ErrorBarLineWidth) PELLMARK_FIELD(ColumnFillColor)
+  PELLMARK_FIELD(ErrorBarType) PELLMARK_FIELD(FontName) PELLMARK_FIELD(FontSize)
+#undef PELLMARK_FIELD
+  if (a.SubgroupStyles.size() != b.SubgroupStyles.size()) d << "SubgroupStyles.size";
+  for (size_t i = 0; i < std::min(a.SubgroupStyles.size(), b.SubgroupStyles.size()); ++i)
+    if (!(a.SubgroupStyles[i] == b.SubgroupStyles[i]))
+      d << QString("SubgroupStyles[%1]").arg(i);
+  return d;
+}
+
+std::string SvgText(const TGroupDataSets& data, const TPlotSettings& s, const TLayoutContext& ctx) {
+  std::ostringstream out;
+  WriteSvgDocument(data, s, out, ctx);
+  return out.str();
+}
+
+// A setting by its command-line name, changed in the window as a user changes the control.
+void SetInWindow(TForm1& f, const QString& name, const QString& value) {
+  const std::map<QString, TEditBox*> edits = {{"Width", f.edWidth}, {"Height", f.edHeight},
+                                              {"LowY", f.edLowY},   {"HighY", f.edHighY},
+                                              {"YStep", f.edYSteps}};
+  const std::map<QString, TBar> bars = {
+      {"GroupGap", TBar::GroupGaps},         {"SubgroupGap", TBar::SubgroupGaps},
+      {"SymbolGap", TBar::SymbolMinGap},     {"AxisLineWidth", TBar::AxisLine},
+      {"TickLineWidth", TBar::TickLine},     {"GridLineWidth", TBar::GridLine},
+      {"SymbolLineWidth", TBar::SymbolLine}, {"ColumnLineWidth", TBar::ColumnLine},
+      {"ErrorBarLineWidth", TBar::ErrorBarLine}};
+  const std::map<QString, QCheckBox*> checks = {
+      {"DrawGrid", f.cbDrawGrid},       {"ShowColumn", f.cbShowColumn},
+      {"ShowMidlines", f.cbShowMidlines}, {"ShowAllPoints", f.cbShowAllPoints},
+      {"UseColumnFill", f.cbColumnFill}, {"BackgroundColor", f.cbFillBackground},
+      {"SameSize", f.cbSameSize},       {"BlackColumnBorder", f.cbBlackColumnLine},
+      {"BlackErrorBars", f.cbBlackErrorBars}};
+  const uint32_t colour = 0xFF000000u | value.mid(1).toUInt(nullptr, 16);
+  if (edits.count(name)) {
+    edits.at(name)->SetText(value);
+  } else if (bars.count(name)) {
+    f.Bars[static_cast<size_t>(bars.at(name))]->SetValue(value.toDouble());
+  } else if (checks.count(name)) {
+    checks.at(name)->setChecked(value == "true");
+  } else if (name == "ErrorBarType") {
+    f.cbErrorBar->setCurrentIndex(value.toInt());
+  } else if (name == "AxisColor") {
+    f.ccbAxis->SetColor(colour);
+  } else if (name.startsWith("Subgroup")) {
+    const size_t row = static_cast<size_t>(name.mid(8, 1).toInt() - 1);
+    const QString field = name.mid(10);
+    if (field == "Size") f.tbSubgroup[row]->SetValue(value.toDouble());
+    if (field == "Symbol") f.cbSubgroup[row]->setCurrentIndex(value.toInt());
+    if (field == "Color") f.ccbSubgroup[row]->SetColor(colour);
+    if (field == "Hidden") QTest::mouseDClick(f.lbSubgroup[row], Qt::LeftButton);
+  } else {
+    QFAIL(qPrintable("no window control for " + name));
+  }
+}
+
+QPushButton* WindowButton(TForm1& f, const QString& name) {
+  const std::map<QString, QPushButton*> buttons = {
+      {"wembrel", f.btnWembrel},         {"ziru", f.btnZIRU},
+      {"autosize", f.btnAutoSize},       {"autorange", f.btnAuoRange},
+      {"width-", f.btnDecreaseWidth},    {"width+", f.btnIncreaseWidth},
+      {"step-", f.btnDecreaseSteps},     {"step+", f.btnIncreaseSteps}};
+  return buttons.at(name);
+}
+
+}  // namespace
+
+class WindowAndCommandLineTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sameState_data() {
+    QTest::addColumn<QString>("fixture");
+    // Steps: "set NAME=VALUE" (a control), "press NAME" (a button), "hide N" (a double click
+    // on the label of row N).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("paste") << "small" << QStringList{};
+    QTest::newRow("wembrel") << "small" << QStringList{"press wembrel"};
+    QTest::newRow("ziru, hide 2") << "small" << QStringList{"press ziru", "hide 2"};
+    QTest::newRow("hide and show") << "three" << QStringList{"hide 2", "hide 3", "hide 2"};
+    QTest::newRow("hide all") << "small" << QStringList{"hide 1", "hide 2"};
+    QTest::newRow("hide unused row") << "small" << QStringList{"hide 5", "set Width=700"};
+    QTest::newRow("hide, then preset") << "three" << QStringList{"hide 1", "press wembrel"};
+    QTest::newRow("axis width") << "small" << QStringList{"set AxisLineWidth=1"};
+    QTest::newRow("grid then tick width")
+        << "small" << QStringList{"set GridLineWidth=5", "set TickLineWidth=0.25"};
+    QTest::newRow("snapped bars")
+        << "small" << QStringList{"set GroupGap=0.333", "set SymbolGap=1.04", "set SubgroupGap=0.999"};
+    QTest::newRow("same size")
+        << "three" << QStringList{"set SameSize=false", "set Subgroup2.Size=15",
+                                  "set Subgroup1.Size=4.2", "set SameSize=true"};
+    QTest::newRow("same size row bar") << "three" << QStringList{"set Subgroup3.Size=12"};
+    QTest::newRow("black borders")
+        << "three" << QStringList{"set SameSize=false", "set Subgroup1.Size=6",
+                                  "set BlackColumnBorder=false", "set BlackErrorBars=false"};
+    QTest::newRow("width buttons")
+        << "small" << QStringList{"press width+", "press width+", "press width-"};
+    QTest::newRow("width floor and limit")
+        << "small" << QStringList{"set Width=210", "press width-", "press width-",
+                                  "set Width=2990", "press width+", "press width+"};
+    QTest::newRow("autosize") << "wide" << QStringList{"set Width=1500", "set Height=300",
+                                                       "set HighY=200000", "press autosize"};
+    QTest::newRow("steps")
+        << "wide" << QStringList{"press step-", "press step-", "press step+", "set LowY=0",
+                                 "press autorange", "press step+"};
+    QTest::newRow("edits and repairs")
+        << "small" << QStringList{"set LowY=-10", "set HighY=10", "set YStep=0", "press step+",
+                                  "set Height=2500", "set Width=50"};
+    QTest::newRow("controls")
+        << "three" << QStringList{"set ErrorBarType=2", "set ShowColumn=false",
+                                  "set DrawGrid=true", "set Subgroup1.Symbol=5",
+                                  "set Subgroup2.Color=#336699", "set AxisColor=#FF0000",
+                                  "set BackgroundColor=true", "set ShowMidlines=true"};
+    QTest::newRow("preset after controls")
+        << "three" << QStringList{"set ErrorBarType=0", "set GroupGap=0.7", "press ziru",
+                                  "press step-"};
+  }
+
+  void sameState() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, steps);
+    TForm1 f;
+    QGuiApplication::clipboard()->setText(Fixtures.at(fixture));
+    f.btnPaste->click();
+    const TPlotSettings pasted = f.Settings();
+
+    std::vector<TPanelAction> actions;
+    for (const QString& step : steps) {
+      const QString kind = step.section(' ', 0, 0);
+      const QString arg = step.section(' ', 1);
+      TPanelAction a;
+      if (kind == "press") {
+        WindowButton(f, arg)->click();
+        a.IsPress = true;
+        a.Button = ParseButton(arg.toStdString());
+      } else if (kind == "hide") {
+        const size_t row = static_cast<size_t>(arg.toInt() - 1);
+        const bool before = TForm1::Tag(f.cbSubgroup[row]) != 0;
+        SetInWindow(f, "Subgroup" + arg + ".Hidden", "");
+        const bool hidden = f.Panel().Rows[row].Hidden;
+        QCOMPARE(hidden, !before);  // the double click reached the label
+        a.Assignment = {"Subgroup" + arg.toStdString() + ".Hidden", hidden ? "true" : "false"};
+      } else {
+        SetInWindow(f, arg.section('=', 0, 0), arg.section('=', 1));
+        a.Assignment = ParseAssignment(arg.toStdString());
+      }
+      actions.push_back(a);
+      QCOMPARE(f.UpdateLock(), 0);
+    }
+
+    // Every sequence changes something, so that an action the window ignores cannot pass.
+    if (!steps.isEmpty()) QVERIFY(!(f.Settings() == pasted));
+    const TPlotSettings cli = BuildRenderSettings(f.Data(), actions, f.LayoutContext());
+    const QStringList differences = Differences(f.Settings(), cli);
+    QVERIFY2(differences.isEmpty(), qPrintable("differ: " + differences.join(", ")));
+    QVERIFY(f.Settings() == cli);
+    QCOMPARE(SvgText(f.Data(), f.Settings(), f.LayoutContext()),
+             SvgText(f.Data(), cli, f.LayoutContext()));
+  }
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Pinned, so that the expected texts do not depend on the machine's locale.
@@ -510,6 +698,10 @@ int main(int argc, char** argv) {
   }
   {
     CommaLocaleTests t;
+    status |= QTest::qExec(&t, argc, argv);
+  }
+  {
+    WindowAndCommandLineTests t;
     status |= QTest::qExec(&t, argc, argv);
   }
   return status;
