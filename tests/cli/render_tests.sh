@@ -21,7 +21,35 @@ if [ "$PELLMARK_WITH_QT" != 1 ]; then
   expect_eq "no Qt: exit" "$code" 2
   expect_contains "no Qt: message" "$err" "needs the Qt build"
   expect_eq "no Qt: no file" "$(ls -A "$WORK" | grep -c out.svg)" 0
-  finish
+  # The panel's buttons and rules: the width "+" from 800 is 850, then 900; a bar value is held
+# on the bar's step; the tick width follows the axis width down.
+run "$DATA" -o "$WORK/ok/w.svg" --set Width=800 --press width+ --press width+ --set Height=300
+expect_eq "press exit" "$code" 0
+expect_eq "press: width" "$(head -c 65 "$WORK/ok/w.svg")" \
+  '<svg xmlns="http://www.w3.org/2000/svg" width="900" height="300">'
+run "$DATA" -o "$WORK/ok/r.svg" --set AxisLineWidth=1 --set FontSize=6.5 "${SIZE[@]}"
+svg=$(cat "$WORK/ok/r.svg")
+expect_contains "axis width" "$svg" ".axis-line {stroke: #000000; stroke-width: 1;"
+expect_contains "tick width follows" "$svg" ".tick-line {stroke: #000000; stroke-width: 1;"
+expect_contains "font size on the bar's step" "$svg" "font-size: 12"
+
+# A byte-order mark is dropped; an endless input under a memory limit is an error, no chart.
+printf '\xEF\xBB\xBF' | cat - "$DATA" > "$WORK/bom.tsv"
+run "$WORK/bom.tsv" -o "$WORK/ok/bom.svg" "${SIZE[@]}"
+cmp -s "$WORK/ok/bom.svg" "$WORK/ok/a.svg"
+expect_eq "byte-order mark gives the same chart" "$?" 0
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" render /dev/zero -o \"$WORK/ok/z.svg\"" 2>&1)
+  expect_eq "out of memory exit code" "$?" 2
+  expect_eq "out of memory message" "$err" \
+    "pellmark render: cannot read /dev/zero: not enough memory for the whole input"
+  expect_eq "out of memory: no file" "$(ls "$WORK/ok" | grep -c z.svg)" 0
+fi
+"$PELLMARK" render "$DATA" -o "$WORK/ok/full.svg" --summary >/dev/full 2>"$WORK/stderr"
+expect_eq "summary to a full disk" "$?" 2
+expect_contains "summary to a full disk: message" "$(cat "$WORK/stderr")" "No space left on device"
+
+finish
   exit
 fi
 
@@ -33,7 +61,7 @@ printf 'old chart' >"$WORK/out/keep.svg"
 # expected exit code | message part | arguments (split at blanks; @ stands for $WORK)
 cases=(
   "2|cannot read|@/none.tsv -o @/out/a.svg"
-  "2|Is a directory|@/indir -o @/out/a.svg"
+  "2|it is a folder|@/indir -o @/out/a.svg"
   "2|no output file|$DATA"
   "2|no input file|-o @/out/a.svg"
   "2|more than one input|$DATA $DATA -o @/out/a.svg"
@@ -46,6 +74,9 @@ cases=(
   "2|true or false|$DATA -o @/out/a.svg --set DrawGrid=1"
   "2|#RRGGBB|$DATA -o @/out/a.svg --set AxisColor=black"
   "2|unknown preset|$DATA -o @/out/a.svg --preset other"
+  "2|unknown button \"width\": expected wembrel ziru autosize|$DATA -o @/out/a.svg --press width"
+  "2|--press needs a value|$DATA -o @/out/a.svg --press"
+  "2|true or false|$DATA -o @/out/a.svg --set BackgroundColor=#FFFFFF"
   "2|decimal separator|$DATA -o @/out/a.svg --decimal-separator ;"
   "2|No such file or directory|$DATA -o @/missing/a.svg"
   "2|not a folder|$DATA -o @/plain/a.svg"
@@ -123,5 +154,33 @@ svg=$(cat "$WORK/ok/p.svg")
 expect_contains "preset: filled symbols" "$svg" ".symbol-1 {stroke: #A53E34; stroke-width: 2; fill: #A53E34;}"
 expect_contains "set: grid" "$svg" ".grid-line {"
 expect_contains "set: background" "$svg" '<rect width="100%" height="100%" fill="#FFFFFF"/>'
+
+# The panel's buttons and rules: the width "+" from 800 is 850, then 900; a bar value is held
+# on the bar's step; the tick width follows the axis width down.
+run "$DATA" -o "$WORK/ok/w.svg" --set Width=800 --press width+ --press width+ --set Height=300
+expect_eq "press exit" "$code" 0
+expect_eq "press: width" "$(head -c 65 "$WORK/ok/w.svg")" \
+  '<svg xmlns="http://www.w3.org/2000/svg" width="900" height="300">'
+run "$DATA" -o "$WORK/ok/r.svg" --set AxisLineWidth=1 --set FontSize=6.5 "${SIZE[@]}"
+svg=$(cat "$WORK/ok/r.svg")
+expect_contains "axis width" "$svg" ".axis-line {stroke: #000000; stroke-width: 1;"
+expect_contains "tick width follows" "$svg" ".tick-line {stroke: #000000; stroke-width: 1;"
+expect_contains "font size on the bar's step" "$svg" "font-size: 12"
+
+# A byte-order mark is dropped; an endless input under a memory limit is an error, no chart.
+printf '\xEF\xBB\xBF' | cat - "$DATA" > "$WORK/bom.tsv"
+run "$WORK/bom.tsv" -o "$WORK/ok/bom.svg" "${SIZE[@]}"
+cmp -s "$WORK/ok/bom.svg" "$WORK/ok/a.svg"
+expect_eq "byte-order mark gives the same chart" "$?" 0
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" render /dev/zero -o \"$WORK/ok/z.svg\"" 2>&1)
+  expect_eq "out of memory exit code" "$?" 2
+  expect_eq "out of memory message" "$err" \
+    "pellmark render: cannot read /dev/zero: not enough memory for the whole input"
+  expect_eq "out of memory: no file" "$(ls "$WORK/ok" | grep -c z.svg)" 0
+fi
+"$PELLMARK" render "$DATA" -o "$WORK/ok/full.svg" --summary >/dev/full 2>"$WORK/stderr"
+expect_eq "summary to a full disk" "$?" 2
+expect_contains "summary to a full disk: message" "$(cat "$WORK/stderr")" "No space left on device"
 
 finish

@@ -14,6 +14,14 @@ expect_eq "comma separator" "$(printf '%s\n' "$out" | sed -n 4p)" "  n = 2: 2,00
 out=$(printf '1\n3\n' | "$PELLMARK" summary -)
 expect_eq "standard input" "$(printf '%s\n' "$out" | sed -n 4p)" "  n = 2: 2.000 ± 1.000"
 
+# A file saved with a byte-order mark reads like one without: the names stay names.
+printf 'Ctrl\tDrug\n1\t4\n3\t6\n' > "$WORK/plain.txt"
+printf '\xEF\xBB\xBFCtrl\tDrug\n1\t4\n3\t6\n' > "$WORK/bom.txt"
+plain=$("$PELLMARK" summary "$WORK/plain.txt")
+expect_eq "byte-order mark" "$("$PELLMARK" summary "$WORK/bom.txt")" "$plain"
+expect_eq "byte-order mark on standard input" "$("$PELLMARK" summary - < "$WORK/bom.txt")" "$plain"
+expect_contains "names kept" "$plain" "Ctrl"
+
 # Errors: one line on stderr, exit code 2.
 while IFS='|' read -r name args needle; do
   # shellcheck disable=SC2086
@@ -29,6 +37,26 @@ bad separator|summary --decimal-separator ;|--decimal-separator
 unknown option|summary --bogus|unknown option --bogus
 unknown command|frobnicate|unknown command
 EOT
+
+# Input and output that fail: one line, exit code 2, never a partial summary on success.
+mkdir -p "$WORK/dir"
+while IFS='|' read -r name command needle; do
+  err=$(bash -c "$command" 2>&1 >/dev/null)
+  rc=$?
+  expect_eq "$name exit code" "$rc" 2
+  expect_contains "$name message" "$err" "$needle"
+  expect_eq "$name one line" "$(printf '%s\n' "$err" | wc -l)" 1
+done <<EOT
+standard input is a folder|"$PELLMARK" summary - < "$WORK/dir"|cannot read standard input: it is a folder
+summary to a full disk|"$PELLMARK" summary > /dev/full|cannot write to standard output: No space left on device
+EOT
+# An endless input under a memory limit (the sanitizers need more address space).
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" summary /dev/zero" 2>&1 >/dev/null)
+  expect_eq "out of memory exit code" "$?" 2
+  expect_eq "out of memory message" "$err" \
+    "pellmark summary: cannot read /dev/zero: not enough memory for the whole input"
+fi
 
 expect_contains "help" "$("$PELLMARK" --help)" "summary"
 expect_contains "summary help" "$("$PELLMARK" summary --help)" "--decimal-separator"
