@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "format.h"
+#include "core/format.h"
 
 namespace pellmark {
 

@@ -1,8 +1,8 @@
 // CSV files become the TAB-separated rows the parser takes from the clipboard.
 #include <gtest/gtest.h>
 
-#include "csv.h"
-#include "datasets.h"
+#include "core/csv.h"
+#include "core/datasets.h"
 
 using namespace pellmark;
 
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"QuoteInsideAPlainField", "5\",6\n", ',', "5\"\t6\n"},
         CsvCase{"UnclosedQuoteRunsToTheEnd", "\"a,b\n1,2", ',', "a,b 1,2"},
         CsvCase{"EmptyFieldsAndEmptyQuotes", ",\"\",x\n", ',', "\t\tx\n"}),
-    [](const ::testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CsvCase>& param) { return std::string(param.param.name); });
 
 TEST(Csv, SeparatorFollowsTheDecimalSeparatorAndReachesTheSameData) {
   EXPECT_EQ(CsvSeparator(TFormatSettings{'.'}), ',');

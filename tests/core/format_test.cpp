@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "axis.h"
-#include "datasets.h"
-#include "format.h"
-#include "sample.h"
-#include "settings.h"
-#include "svg.h"
-#include "text_util.h"
+#include "core/axis.h"
+#include "core/datasets.h"
+#include "core/format.h"
+#include "core/sample.h"
+#include "core/settings.h"
+#include "core/svg.h"
+#include "core/text_util.h"
 
 using namespace pellmark;
 
@@ -125,8 +125,8 @@ TEST_P(UnderLocale, SampleChartIsByteIdenticalToTheCLocaleOne) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
                          ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& locale) {
+                           std::string name = locale.param;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

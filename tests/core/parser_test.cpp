@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "the column names in place of 2 text rows above it (first: row 1)"},
         ReportCase{"NothingToReport", "A\tB\nX: 1\tX: 2\n1\t2\n\n3\t4\n", 0, {}, 0, 0, 0, ""},
         ReportCase{"TextOnly", "Title\nA\tB\nnotes\n", 0, {}, 0, 0, 0, ""}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReportCase>& param) { return std::string(param.param.name); });
 
 TEST(Parser, ReportCutsLongTextAtACharacterBoundary) {
   std::string umlauts;
