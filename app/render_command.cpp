@@ -261,6 +261,15 @@ int Render(const TRenderArgs& args) {
   ctx.Format = args.Format;
 
   const TPlotSettings settings = BuildRenderSettings(data, args.Actions, ctx);
+  // The summary first: when it cannot be written, no file is created either.
+  if (args.Summary) {
+    for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout)
+      throw TCommandError(std::string("cannot write the summary to standard output") +
+                          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+  }
   switch (kind) {
     case TOutputKind::Svg:
       SaveSvgFile(data, settings, output, ctx);
@@ -272,14 +281,6 @@ int Render(const TRenderArgs& args) {
     case TOutputKind::Jpeg:
       SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
       break;
-  }
-  if (args.Summary) {
-    for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
-    errno = 0;
-    std::cout.flush();
-    if (!std::cout)
-      throw TCommandError(std::string("cannot write the summary to standard output") +
-                          (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   }
   if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())
     std::cerr << "pellmark render: " << notice << '\n';

@@ -14,19 +14,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <exception>
 #include <string>
 
-#include "core/axis.h"
-#include "ui/grid_model.h"
-#include "ui/panel_binding.h"
-#include "render/qt_text_measurer.h"
-#include "render/raster.h"
 #include "core/sample.h"
 #include "core/summary.h"
-#include "core/text_util.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
+#include "ui/grid_model.h"
+#include "ui/panel_binding.h"
 
 namespace pellmark {
 

@@ -21,35 +21,7 @@ if [ "$PELLMARK_WITH_QT" != 1 ]; then
   expect_eq "no Qt: exit" "$code" 2
   expect_contains "no Qt: message" "$err" "needs the Qt build"
   expect_eq "no Qt: no file" "$(ls -A "$WORK" | grep -c out.svg)" 0
-  # The panel's buttons and rules: the width "+" from 800 is 850, then 900; a bar value is held
-# on the bar's step; the tick width follows the axis width down.
-run "$DATA" -o "$WORK/ok/w.svg" --set Width=800 --press width+ --press width+ --set Height=300
-expect_eq "press exit" "$code" 0
-expect_eq "press: width" "$(head -c 65 "$WORK/ok/w.svg")" \
-  '<svg xmlns="http://www.w3.org/2000/svg" width="900" height="300">'
-run "$DATA" -o "$WORK/ok/r.svg" --set AxisLineWidth=1 --set FontSize=6.5 "${SIZE[@]}"
-svg=$(cat "$WORK/ok/r.svg")
-expect_contains "axis width" "$svg" ".axis-line {stroke: #000000; stroke-width: 1;"
-expect_contains "tick width follows" "$svg" ".tick-line {stroke: #000000; stroke-width: 1;"
-expect_contains "font size on the bar's step" "$svg" "font-size: 12"
-
-# A byte-order mark is dropped; an endless input under a memory limit is an error, no chart.
-printf '\xEF\xBB\xBF' | cat - "$DATA" > "$WORK/bom.tsv"
-run "$WORK/bom.tsv" -o "$WORK/ok/bom.svg" "${SIZE[@]}"
-cmp -s "$WORK/ok/bom.svg" "$WORK/ok/a.svg"
-expect_eq "byte-order mark gives the same chart" "$?" 0
-if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
-  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" render /dev/zero -o \"$WORK/ok/z.svg\"" 2>&1)
-  expect_eq "out of memory exit code" "$?" 2
-  expect_eq "out of memory message" "$err" \
-    "pellmark render: cannot read /dev/zero: not enough memory for the whole input"
-  expect_eq "out of memory: no file" "$(ls "$WORK/ok" | grep -c z.svg)" 0
-fi
-"$PELLMARK" render "$DATA" -o "$WORK/ok/full.svg" --summary >/dev/full 2>"$WORK/stderr"
-expect_eq "summary to a full disk" "$?" 2
-expect_contains "summary to a full disk: message" "$(cat "$WORK/stderr")" "No space left on device"
-
-finish
+  finish
   exit
 fi
 
@@ -182,5 +154,6 @@ fi
 "$PELLMARK" render "$DATA" -o "$WORK/ok/full.svg" --summary >/dev/full 2>"$WORK/stderr"
 expect_eq "summary to a full disk" "$?" 2
 expect_contains "summary to a full disk: message" "$(cat "$WORK/stderr")" "No space left on device"
+expect_eq "summary to a full disk: no file" "$(ls "$WORK/ok" | grep -c full.svg)" 0
 
 finish
