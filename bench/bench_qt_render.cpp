@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "render/qt_text_measurer.h"
 #include "core/layout.h"
+#include "core/sample.h"
+#include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "render/raster_style.h"
-#include "core/sample.h"
 
 namespace {
 

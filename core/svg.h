@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/datasets.h"
-#include "core/labels.h"
 #include "core/geometry.h"
+#include "core/labels.h"
 #include "core/settings.h"
 
 namespace pellmark {

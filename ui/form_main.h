@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 
-#include "ui/controls.h"
 #include "core/datasets.h"
 #include "core/format.h"
-#include "core/panel_rules.h"
 #include "core/labels.h"
+#include "core/panel_rules.h"
 #include "core/settings.h"
+#include "ui/controls.h"
 
 class QCheckBox;
 class QFrame;

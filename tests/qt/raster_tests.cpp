@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "render/raster_style.h"
-#include "core/settings.h"
 
 namespace pellmark {
 namespace {

@@ -19,10 +19,10 @@
 #include <sstream>
 
 #include "core/axis.h"
-#include "core/settings_by_name.h"
-#include "ui/form_main.h"
 #include "core/labels.h"
+#include "core/settings_by_name.h"
 #include "core/svg.h"
+#include "ui/form_main.h"
 
 using namespace pellmark;
 
