@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/version.h"
+#include "core/version.h"
 
 namespace pellmark {
 

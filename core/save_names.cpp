@@ -1,4 +1,4 @@
-#include "save_names.h"
+#include "core/save_names.h"
 
 namespace pellmark {
 

@@ -1,4 +1,4 @@
-#include "pdf.h"
+#include "render/pdf.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -8,9 +8,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "atomic_file.h"
-#include "layout.h"
-#include "raster_style.h"
+#include "core/atomic_file.h"
+#include "core/layout.h"
+#include "core/version.h"
+#include "render/raster_style.h"
 
 namespace pellmark {
 
@@ -32,7 +33,7 @@ QByteArray PdfDocument(const TGroupDataSets& data, const TPlotSettings& settings
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setCreator(QStringLiteral("Pellmark " PELLMARK_VERSION));
+    pdf.setCreator(QStringLiteral("Pellmark ") + QString::fromLatin1(Version));
     pdf.setTitle(QStringLiteral("Chart"));
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(QSizeF(settings.Width * PointsPerUnit, settings.Height * PointsPerUnit),

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "datasets.h"
-#include "labels.h"
-#include "settings.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/settings.h"
 
 namespace pellmark {
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "atomic_file.h"
-#include "scratch_dir.h"
+#include "core/atomic_file.h"
+#include "tests/core/scratch_dir.h"
 
 namespace pellmark {
 namespace {

@@ -1,7 +1,7 @@
 // The JSON reader and writer of the session files.
 #include <gtest/gtest.h>
 
-#include "json.h"
+#include "core/json.h"
 
 using namespace pellmark;
 

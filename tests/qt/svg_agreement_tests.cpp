@@ -308,7 +308,8 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
                         {all.inkA.right(), all.inkB.right()}, {all.inkA.bottom(), all.inkB.bottom()}})
       EXPECT_NEAR(a, b, 1);
     ASSERT_GT(all.ink, 2000);
-    EXPECT_LT(static_cast<double>(all.differ) / all.ink, AllowedDifferingFraction)
+    EXPECT_LT(static_cast<double>(all.differ) / static_cast<double>(all.ink),
+              AllowedDifferingFraction)
         << all.differ << " of " << all.ink << " inked pixels differ";
   }
 }

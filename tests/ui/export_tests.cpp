@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "clipboard.h"
-#include "preferences.h"
+#include "ui/clipboard.h"
+#include "ui/preferences.h"
 
 using namespace pellmark;
 
