@@ -15,6 +15,7 @@
 #include "app/input_reader.h"
 #include "core/atomic_file.h"
 #include "core/datasets.h"
+#include "core/save_names.h"
 #include "core/settings_by_name.h"
 #include "core/summary.h"
 #include "core/svg.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+#include "render/pdf.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #endif
@@ -51,8 +53,10 @@ OUTPUT  The format follows the extension (any letter case):
           .png .tif .tiff   raster at twice the chart size, transparent background
           .jpg .jpeg        raster at twice the chart size, white background, quality 90
           .svg              SVG vector document
+          .pdf              one PDF page of the chart's size, vectors and embedded fonts
         Any other extension is replaced by .svg, and a name without one gets .svg appended,
-        as the window's save does. The file is replaced only once it is complete.
+        as the window's save does. The file is replaced only once it is complete; a link
+        is written through, a write-protected file or the input file itself is refused.
 
 Options
   -o, --output FILE          the output file (required)
@@ -198,23 +202,12 @@ TRenderArgs ParseArgs(int argc, char** argv) {
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-enum class TOutputKind { Svg, Png, Tiff, Jpeg };
-
-// The extension decides the format, as the window's save does: the part from the last "."
-// of the file name, lower-cased; anything that is no raster format becomes an SVG file.
-[[maybe_unused]] TOutputKind OutputKind(std::string& fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = fileName.find_last_of('.');
-  if (dot != std::string::npos && dot < nameStart) dot = std::string::npos;
-  std::string ext = dot == std::string::npos ? "" : fileName.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (ext == ".png") return TOutputKind::Png;
-  if (ext == ".tif" || ext == ".tiff") return TOutputKind::Tiff;
-  if (ext == ".jpg" || ext == ".jpeg") return TOutputKind::Jpeg;
-  if (ext != ".svg") fileName = (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".svg";
-  return TOutputKind::Svg;
+// Writing the chart over its own data would lose the data.
+[[maybe_unused]] void CheckNotTheInput(const std::string& output, const std::string& input) {
+  struct stat in {}, out {};
+  if (input == "-" || ::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return;
+  if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+    throw TCommandError("cannot write \"" + output + "\": it is the input file");
 }
 
 [[maybe_unused]] void CheckOutputFolder(const std::string& fileName) {
@@ -242,8 +235,9 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int Render(const TRenderArgs& args) {
   std::string output = args.Output;
-  const TOutputKind kind = OutputKind(output);
+  const TImageFormat kind = FormatForFileName(output);
   CheckOutputFolder(output);
+  CheckNotTheInput(output, args.Input);
   TGroupDataSets data;
   data.ParseText(ReadInput(args.Input), args.Format);
 
@@ -271,15 +265,18 @@ int Render(const TRenderArgs& args) {
                           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   }
   switch (kind) {
-    case TOutputKind::Svg:
+    case TImageFormat::Svg:
       SaveSvgFile(data, settings, output, ctx);
       break;
-    case TOutputKind::Png:
-    case TOutputKind::Tiff:
+    case TImageFormat::Png:
+    case TImageFormat::Tiff:
       SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx);
       break;
-    case TOutputKind::Jpeg:
+    case TImageFormat::Jpeg:
       SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
+      break;
+    case TImageFormat::Pdf:
+      SavePdfFile(data, settings, output, ctx);
       break;
   }
   if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())

@@ -29,6 +29,11 @@ fi
 mkdir -p "$WORK/out" "$WORK/out/taken.svg" "$WORK/indir"
 echo "a file" >"$WORK/plain"
 printf 'old chart' >"$WORK/out/keep.svg"
+# A write-protected chart, and data saved under a chart's name with a link to it.
+printf 'protected' >"$WORK/locked.svg"
+chmod 444 "$WORK/locked.svg"
+cp "$DATA" "$WORK/data.svg"
+ln -s data.svg "$WORK/data-link.svg"
 
 # expected exit code | message part | arguments (split at blanks; @ stands for $WORK)
 cases=(
@@ -55,6 +60,9 @@ cases=(
   "2|Is a directory|$DATA -o @/out/taken.svg"
   "2|out of range|$DATA -o @/out/keep.svg --set FontSize=40"
   "2|out of range|$DATA -o @/out/keep.png --set Subgroup1.Size=1"
+  "2|Is a directory|$DATA -o @/out/"
+  "2|Permission denied|$DATA -o @/locked.svg"
+  "2|it is the input file|@/data.svg -o @/data-link.svg"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$case"
@@ -67,6 +75,9 @@ for case in "${cases[@]}"; do
   expect_eq "[$args] old file kept" "$(cat "$WORK/out/keep.svg")" "old chart"
   expect_eq "[$args] nothing printed" "$out" ""
 done
+expect_eq "protected file kept" "$(cat "$WORK/locked.svg")" "protected"
+cmp -s "$DATA" "$WORK/data.svg"
+expect_eq "input kept" "$?" 0
 
 # magic FILE: the file's first bytes in hex.
 magic() { od -An -tx1 -N4 "$1" | tr -d ' \n'; }
@@ -89,6 +100,8 @@ formats=(
   "g.JPEG|g.JPEG|ffd8ffe0"
   "h.txt|h.svg|3c737667"
   "noext|noext.svg|3c737667"
+  "i.pdf|i.pdf|25504446"
+  "j.PDF|j.PDF|25504446"
 )
 mkdir -p "$WORK/ok"
 for f in "${formats[@]}"; do
@@ -99,10 +112,18 @@ for f in "${formats[@]}"; do
   expect_eq "$name format" "$(magic "$WORK/ok/$file" 2>/dev/null)" "$bytes"
 done
 expect_eq "PNG at twice the size" "$(png_size "$WORK/ok/b.png")" "800x600"
-expect_eq "only the named files" "$(ls "$WORK/ok" | wc -l)" 9
+expect_eq "only the named files" "$(ls -A "$WORK/ok" | wc -l)" 11
 expect_eq "SVG size" "$(head -c 65 "$WORK/ok/a.svg")" \
   '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">'
 expect_eq "SVG ends without line end" "$(tail -c 6 "$WORK/ok/a.svg")" "</svg>"
+
+# A link is written through and stays a link.
+ln -s ok/a.svg "$WORK/link.svg"
+run "$DATA" -o "$WORK/link.svg" --set Width=500
+expect_eq "link exit" "$code" 0
+expect_eq "link kept" "$(readlink "$WORK/link.svg")" "ok/a.svg"
+expect_contains "link target written" "$(head -c 80 "$WORK/ok/a.svg")" 'width="500"'
+run "$DATA" -o "$WORK/ok/a.svg" "${SIZE[@]}"
 
 # Standard input, the summary, and a replaced file.
 "$PELLMARK" render - -o "$WORK/ok/a.svg" "${SIZE[@]}" <"$DATA" >"$WORK/stdout" 2>&1
