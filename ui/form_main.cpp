@@ -126,16 +126,17 @@ void TForm1::BuildCommandBar() {
     bar->addWidget(b, 0, Qt::AlignTop);
     return b;
   };
-  btnPaste = button("btnPaste", "Paste data", nullptr);
+  // The tooltips name the keyboard shortcuts (BuildShortcuts).
+  btnPaste = button("btnPaste", "Paste data", "Paste data (Ctrl+V)");
   btnPaste->setStatusTip("If you want grouping, including one row of group name");
   btnWembrel = button("btnWembrel", "Wembrel preset", nullptr);
   btnZIRU = button("btnZIRU", "ZIRU preset", nullptr);
   bar->addStretch(1);
-  btnCopyImage = button("btnCopyImage", "Copy image", nullptr);
-  btnSaveSVG = button("btnSaveSVG", "Save SVG", "Save image to a SVG vector file");
+  btnCopyImage = button("btnCopyImage", "Copy image", "Copy image (Ctrl+C)");
+  btnSaveSVG = button("btnSaveSVG", "Save SVG", "Save image to a SVG vector file (Ctrl+S)");
   btnSavePNG = button("btnSavePNG", "Save PNG",
-                      "Save double-sized image to a PNG (pixel-based) image file");
-  btnClose = button("btnClose", "Close", "Quit");
+                      "Save double-sized image to a PNG (pixel-based) image file (Ctrl+Shift+S)");
+  btnClose = button("btnClose", "Close", "Quit (Ctrl+Q)");
 }
 
 void TForm1::BuildDataArea() {
@@ -438,6 +439,10 @@ void TForm1::WireEvents() {
 
   connect(btnPaste, &QPushButton::clicked, this, guard(&TForm1::btnPasteClick));
   connect(btnClose, &QPushButton::clicked, this, guard(&TForm1::btnCloseClick));
+  connect(btnSaveSVG, &QPushButton::clicked, this, guard(&TForm1::btnSaveSVGClick));
+  connect(btnSavePNG, &QPushButton::clicked, this, guard(&TForm1::btnSavePNGClick));
+  connect(btnCopyImage, &QPushButton::clicked, this, guard(&TForm1::btnCopyImageClick));
+  BuildShortcuts();
   const std::pair<QPushButton*, TButton> buttons[] = {
       {btnWembrel, TButton::Wembrel},         {btnZIRU, TButton::Ziru},
       {btnAutoSize, TButton::AutoSize},       {btnAuoRange, TButton::AutoRange},
@@ -452,6 +457,7 @@ void TForm1::WireEvents() {
 }
 
 void TForm1::FormCreate() {
+  ReadPreferences();
   memoInput->hide();
   DataChanged();
   memoInputChangeTracking();

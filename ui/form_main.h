@@ -67,6 +67,25 @@ class TForm1 : public QWidget {
   // A double click on a subgroup row's label (row 0..5).
   void ToggleSubgroup(int row);
 
+  // ---- getting the chart out (ui/form_export.cpp) ----
+  // The save flow: propose a name for the button's type, ask the dialog, write the format the
+  // confirmed name's extension asks for, then remember its folder and name for the next save.
+  void SaveImage(int filterIndex);
+  void btnSaveSVGClick();
+  void btnSavePNGClick();
+  // The chart on the clipboard as PNG (as shown), SVG and a double-size bitmap on white.
+  void btnCopyImageClick();
+  // What the save dialog is asked; it answers the confirmed file name, or nothing.
+  struct TSaveRequest {
+    QString Folder;
+    QString FileName;
+    int FilterIndex = 1;
+  };
+  // Tests answer the dialog here; without it the desktop's save dialog is shown.
+  std::function<QString(const TSaveRequest&)> SaveDialogHook;
+  QString SaveFolder() const { return FSaveFolder; }
+  QString SaveFileName() const { return FSaveFileName; }
+
   const TPlotSettings& Settings() const { return FModel.Settings; }
   const TPanel& Panel() const { return FModel.Panel; }
   const TGroupDataSets& Data() const { return FData; }
@@ -129,6 +148,11 @@ class TForm1 : public QWidget {
   // under the update lock, then its message and, when asked, one redraw.
   void RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelEnv&)>& rule);
   void RebuildGrid();
+  // Reads the preferences store (nothing depends on it) and sets the save dialog's folder.
+  void ReadPreferences();
+  void BuildShortcuts();
+  QString RunSaveDialog(const TSaveRequest& request);
+  void ReportSaveError(const QString& message);
 
   TGroupDataSets FData;
   TPanelModel FModel;  // the panel's values and the settings last read from it
@@ -138,6 +162,8 @@ class TForm1 : public QWidget {
   TLayoutContext FContext;
   QImage FBitmap;
   TGridModel* FGridModel = nullptr;
+  QString FSaveFolder;    // where the save dialog opens
+  QString FSaveFileName;  // the name it holds, without folder
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without

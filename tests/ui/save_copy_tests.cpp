@@ -1,0 +1,205 @@
+// The window's save flow, clipboard copy, shortcuts and preferences, offscreen. The save
+// dialog is answered through the form's hook; the home folder is a scratch folder.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sstream>
+
+#include "core/svg.h"
+#include "render/raster.h"
+#include "ui/form_main.h"
+
+using namespace pellmark;
+
+namespace {
+QTemporaryDir* gHome = nullptr;
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class SaveCopyTests : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  QList<TForm1::TSaveRequest> asked;
+  QString answer;
+
+  void Answer(const QString& name) {
+    answer = name;
+    asked.clear();
+  }
+
+ private slots:
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->SaveDialogHook = [this](const TForm1::TSaveRequest& r) {
+      asked << r;
+      return answer;
+    };
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void cleanup() { form.reset(); }
+
+  // The flow as a table: what the dialog is asked, what it answers, what is written.
+  void saveFlow() {
+    TForm1& f = *form;
+    const QString downloads = gHome->filePath("Downloads");
+    QCOMPARE(f.SaveFolder(), downloads);
+    QDir().mkpath(gHome->filePath("charts"));
+    const QString charts = gHome->filePath("charts") + "/";
+
+    Answer({});  // cancelled: nothing written, the proposed name is kept
+    f.btnSaveSVG->click();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].Folder, downloads);
+    QCOMPARE(asked[0].FileName, QString("Untitled.svg"));
+    QCOMPARE(asked[0].FilterIndex, 1);
+    Answer({});
+    f.btnSavePNG->click();
+    QCOMPARE(asked[0].FileName, QString("Untitled.png"));
+    QCOMPARE(asked[0].FilterIndex, 2);
+
+    Answer(charts + "a.svg");
+    f.btnSaveSVG->click();
+    std::ostringstream svg;
+    WriteSvgDocument(f.Data(), f.Settings(), svg, f.LayoutContext());
+    QCOMPARE(Contents(charts + "a.svg"), QByteArray::fromStdString(svg.str()));
+    Answer({});
+    f.btnSavePNG->click();
+    QCOMPARE(asked[0].Folder, charts);
+    QCOMPARE(asked[0].FileName, QString("a.png"));
+
+    struct Case {
+      QString confirmed, written;
+      QByteArray format;
+      int filter;
+    } cases[] = {
+        {"b.JPG", "b.JPG", "jpeg", 1},  {"b.txt", "b.svg", "svg", 2},
+        {"b.tiff", "b.tiff", "tiff", 1}, {"c.pdf", "c.pdf", "pdf", 1},
+        {"d.png", "d.png", "png", 1},
+    };
+    for (const Case& c : cases) {
+      Answer(charts + c.confirmed);
+      (c.filter == 1 ? f.btnSaveSVG : f.btnSavePNG)->click();
+      const QString path = charts + c.written;
+      QVERIFY2(QFile::exists(path), qPrintable(path));
+      if (c.format == "svg") {
+        QVERIFY(Contents(path).startsWith("<svg"));
+      } else if (c.format == "pdf") {
+        QVERIFY(Contents(path).startsWith("%PDF"));
+      } else {
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), c.format);
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), QSize(2 * f.Settings().Width, 2 * f.Settings().Height));
+        if (c.format == "jpeg") QCOMPARE(image.pixel(0, 0) | 0x0F0F0Fu, 0xFFFFFFFFu);  // white
+        if (c.format == "png") QCOMPARE(qAlpha(image.pixel(0, 0)), 0);  // transparent
+      }
+      QCOMPARE(f.SaveFileName(), c.written);
+    }
+    // b.txt was written as b.svg: the next proposal is b with the button's extension.
+    Answer(charts + "b.txt");
+    f.btnSaveSVG->click();
+    Answer({});
+    f.btnSavePNG->click();
+    QCOMPARE(asked[0].FileName, QString("b.png"));
+    QVERIFY(!QFile::exists(charts + "b.txt"));
+  }
+
+  // A failed save names the file and the reason and leaves the dialog's folder and name.
+  void saveFailureIsReported() {
+    TForm1& f = *form;
+    const QString folder = f.SaveFolder();
+    Answer(gHome->filePath("missing/x.svg"));
+    f.btnSaveSVG->click();
+    auto* box = f.findChild<QMessageBox*>("SaveErrorBox");
+    QVERIFY(box);
+    QVERIFY(box->text().contains("missing/x.svg"));
+    QVERIFY(box->text().contains("No such file or directory"));
+    QCOMPARE(f.SaveFolder(), folder);
+    QCOMPARE(f.SaveFileName(), QString("Untitled.svg"));
+    box->close();
+  }
+
+  void copyPutsThreeFormats() {
+    TForm1& f = *form;
+    f.btnCopyImage->click();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QStringList formats = data->formats();
+    formats.removeIf([](const QString& t) { return !t.startsWith("image/"); });
+    QCOMPARE(formats, (QStringList{"image/png", "image/svg+xml", "image/bmp"}));
+    // The PNG as the window shows it; the SVG as "Save SVG" writes it; the bitmap double, white.
+    QImage png;
+    QVERIFY(png.loadFromData(data->data("image/png"), "PNG"));
+    QCOMPARE(png.size(), f.Bitmap().size());
+    std::ostringstream svg;
+    WriteSvgDocument(f.Data(), f.Settings(), svg, f.LayoutContext());
+    QCOMPARE(data->data("image/svg+xml"), QByteArray::fromStdString(svg.str()));
+    QVERIFY(data->data("image/svg+xml").endsWith("</svg>"));
+    const QByteArray bmp = data->data("image/bmp");
+    QImage large;
+    DrawToBitmap(f.Data(), f.Settings(), large, 0xFFFFFFFFu, 2.0, LabelFontFactor,
+                 f.LayoutContext());
+    const int w = large.width(), h = large.height();
+    QCOMPARE(w, 2 * f.Settings().Width);
+    QCOMPARE(bmp.size(), 14 + 40 + w * h * 4);
+    // The first stored row is the image's bottom row.
+    QCOMPARE(QByteArray(bmp.constData() + 54, w * 4),
+             QByteArray(reinterpret_cast<const char*>(large.constScanLine(h - 1)), w * 4));
+  }
+
+  void shortcutsOutsideEdits() {
+    TForm1& f = *form;
+    QGuiApplication::clipboard()->setText("untouched");
+    f.edWidth->setFocus();
+    QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));  // the edit's copy
+    f.Grid1->setFocus();
+    QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+    Answer({});
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].FilterIndex, 2);
+    QVERIFY(f.btnSaveSVG->toolTip().endsWith("(Ctrl+S)"));
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!f.isVisible());
+  }
+
+  // The preferences are read, never written: starting the window leaves no file behind.
+  void startWritesNoPreferences() {
+    QVERIFY(!QDir(gHome->filePath(".config/Velquor")).exists());
+    QVERIFY(!QFile::exists(gHome->filePath(".config/Velquor/Pell Mark.conf")));
+  }
+};
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  gHome = &home;
+  qputenv("HOME", home.path().toUtf8());
+  qunsetenv("XDG_CONFIG_HOME");
+  qunsetenv("XDG_DOWNLOAD_DIR");
+  QDir().mkpath(home.filePath("Downloads"));
+  QApplication app(argc, argv);
+  SaveCopyTests t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "save_copy_tests.moc"

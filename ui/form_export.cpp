@@ -1,0 +1,162 @@
+// The window's ways out for a chart: the save dialog, the clipboard, the keyboard shortcuts,
+// and the preferences read at start.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+
+#include <sstream>
+#include <string>
+
+#include "core/save_names.h"
+#include "core/svg.h"
+#include "render/pdf.h"
+#include "render/raster.h"
+#include "ui/clipboard.h"
+#include "ui/form_main.h"
+#include "ui/preferences.h"
+
+namespace pellmark {
+
+namespace {
+
+// The user's Downloads folder, or Documents, or home, whichever exists first.
+QString InitialSaveFolder() {
+  for (auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QDir(folder).exists()) return folder;
+  }
+  return QDir::homePath();
+}
+
+// Qt reads the patterns of a filter separated by blanks; the shown text keeps its own form.
+QString QtFilter(const std::pair<std::string, std::string>& filter) {
+  QString description = QString::fromStdString(filter.first);
+  const qsizetype open = description.lastIndexOf('(');
+  if (open >= 0) description.truncate(open);
+  QString patterns = QString::fromStdString(filter.second);
+  patterns.replace(';', ' ');
+  return description.trimmed() + " (" + patterns + ")";
+}
+
+}  // namespace
+
+void TForm1::ReadPreferences() {
+  {
+    TPrefFile prefs(QStringLiteral("Velquor\\Pell Mark"));
+    prefs.OpenSection(QStringLiteral("Settings"));
+    QString first;
+    prefs.ReadString(QStringLiteral("First"), first);  // read as always; nothing depends on it
+  }
+  FSaveFolder = InitialSaveFolder();
+}
+
+void TForm1::BuildShortcuts() {
+  // Ctrl+C and Ctrl+V keep their text meaning while an edit has the focus.
+  auto outsideEdits = [this](void (TForm1::*handler)()) {
+    return [this, handler] {
+      QWidget* focus = QApplication::focusWidget();
+      if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)) return;
+      Guarded([this, handler] { (this->*handler)(); });
+    };
+  };
+  auto always = [this](void (TForm1::*handler)()) {
+    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
+  };
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_V), outsideEdits(&TForm1::btnPasteClick)},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), outsideEdits(&TForm1::btnCopyImageClick)},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), always(&TForm1::btnSaveSVGClick)},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), always(&TForm1::btnSavePNGClick)},
+      {QKeySequence(Qt::CTRL | Qt::Key_W), always(&TForm1::btnCloseClick)},
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), always(&TForm1::btnCloseClick)},
+  };
+  for (const auto& [key, handler] : keys) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, handler);
+  }
+}
+
+void TForm1::btnSaveSVGClick() { SaveImage(SvgFilterIndex); }
+void TForm1::btnSavePNGClick() { SaveImage(PngFilterIndex); }
+
+QString TForm1::RunSaveDialog(const TSaveRequest& request) {
+  if (SaveDialogHook) return SaveDialogHook(request);
+  QFileDialog dialog(this, QStringLiteral("Save image"), request.Folder);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("svg"));
+  QStringList filters;
+  for (const auto& f : SaveFilters()) filters << QtFilter(f);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(request.FilterIndex - 1));
+  dialog.selectFile(request.FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TForm1::ReportSaveError(const QString& message) {
+  lbMessage->setText(message);
+  // Not modal-blocking, so that the window (and a test) goes on; the box closes itself.
+  auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+  box->setObjectName("SaveErrorBox");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void TForm1::SaveImage(int filterIndex) {
+  FSaveFileName = QString::fromStdString(ProposedFileName(FSaveFileName.toStdString(), filterIndex));
+  const QString confirmed = RunSaveDialog({FSaveFolder, FSaveFileName, filterIndex});
+  if (confirmed.isEmpty()) return;
+  std::string name = confirmed.toStdString();
+  const TImageFormat format = FormatForFileName(name);
+  try {
+    switch (format) {
+      case TImageFormat::Png:
+      case TImageFormat::Tiff:
+        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), false, -1, FContext);
+        break;
+      case TImageFormat::Jpeg:
+        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext);
+        break;
+      case TImageFormat::Pdf:
+        SavePdfFile(FData, FModel.Settings, name, FContext);
+        break;
+      case TImageFormat::Svg:
+        SaveSvgFile(FData, FModel.Settings, name, FContext);
+        break;
+    }
+  } catch (const std::exception& e) {
+    // The dialog's folder and name stay as they were.
+    ReportSaveError(QString::fromUtf8(e.what()));
+    return;
+  }
+  const QString folder = QString::fromStdString(FolderPartOf(name));
+  if (!folder.isEmpty()) FSaveFolder = folder;
+  FSaveFileName = QString::fromStdString(NamePartOf(name));
+}
+
+void TForm1::btnCopyImageClick() {
+  if (FBitmap.isNull()) return;  // nothing drawn yet
+  std::ostringstream svg;
+  WriteSvgDocument(FData, FModel.Settings, svg, FContext);
+  QImage large;
+  DrawToBitmap(FData, FModel.Settings, large, 0xFFFFFFFFu, 2.0, LabelFontFactor, FContext);
+  QImage shown = FBitmap;
+  shown.setDevicePixelRatio(1);
+  auto mime = ChartMimeData(shown, svg.str(), large);
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setMimeData(mime.release(), QClipboard::Clipboard);
+}
+
+}  // namespace pellmark
