@@ -9,8 +9,9 @@ read back; nothing is clicked at pixel positions.
   atspi_driver.py set-text NAME VALUE       replaces an edit's text and confirms it (Enter)
   atspi_driver.py names                     prints "role|name" of every named control
 
-NAME matches the accessible name exactly; with a leading "~" it matches a prefix. Exit status
-is 1 when the control is not found, 2 on wrong usage.
+NAME matches the accessible name exactly; with a leading "~" it matches a prefix; written as
+"ROLE|NAME" (e.g. "text|File name:") the role must match too. Exit status is 1 when the
+control is not found, 2 on wrong usage.
 """
 import sys
 import time
@@ -49,6 +50,10 @@ def walk(acc):
 
 
 def matches(a, name):
+    if "|" in name:
+        role, name = name.split("|", 1)
+        if a.getRoleName() != role:
+            return False
     n = a.name or ""
     return n.startswith(name[1:]) if name.startswith("~") else n == name
 

@@ -2,7 +2,8 @@
 # The real window under a real X server: it opens with its title, "Paste data" (pressed through
 # the accessibility bus, found by its name) takes a TAB-separated block from the CLIPBOARD
 # selection and the chart on screen changes, the window follows the number of subgroup rows,
-# and "Close" ends the program.
+# "Copy image" puts three types that xclip reads back, "Save SVG" writes through the dialog
+# what `pellmark render` writes, and "Close" ends the program.
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
 set -u
 # Controls are found and pressed through the accessibility bus, which needs a session bus.
@@ -109,6 +110,35 @@ changed=$(compare -metric AE "$SHOTS/before.png" "$SHOTS/after.png" null: 2>&1)
 if [ "${changed%%.*}" -gt 1000 ] 2>/dev/null; then ok; else bad "chart did not change: $changed pixels differ"; fi
 expect_eq "window follows the rows" "$(( height_before - $(height_of) ))" "32"
 expect_eq "title after paste" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
+
+# "Copy image": three types on the clipboard, read back by a real client, each decoding to its
+# size; the SVG is what `pellmark render` writes for the same data.
+printf "$block" >"$WORK/pasted.tsv"
+render_args=("$WORK/pasted.tsv")
+[ "$(locale decimal_point 2>/dev/null)" = "," ] && render_args+=(--decimal-separator ,)
+"$PELLMARK" render "${render_args[@]}" -o "$WORK/render.svg" 2>/dev/null
+$DRIVER press "Copy image" || bad "no button named Copy image"
+for _ in $(seq 20); do xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -q image/bmp && break; sleep 0.25; done
+targets=$(xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep '^image/' | tr '\n' ' ')
+expect_eq "clipboard types" "$targets" "image/png image/svg+xml image/bmp "
+xclip -selection clipboard -t image/png -o >"$WORK/clip.png" 2>/dev/null
+xclip -selection clipboard -t image/bmp -o >"$WORK/clip.bmp" 2>/dev/null
+xclip -selection clipboard -t image/svg+xml -o >"$WORK/clip.svg" 2>/dev/null
+width=$(sed -n 's/^<svg [^>]*width="\([0-9]*\)" height="\([0-9]*\)".*/\1/p' "$WORK/render.svg")
+height=$(sed -n 's/^<svg [^>]*width="\([0-9]*\)" height="\([0-9]*\)".*/\2/p' "$WORK/render.svg")
+expect_eq "clipboard PNG size" "$(identify -format '%wx%h' "$WORK/clip.png" 2>&1)" "${width}x${height}"
+expect_eq "clipboard bitmap size" "$(identify -format '%wx%h' "$WORK/clip.bmp" 2>&1)" \
+  "$((2 * width))x$((2 * height))"
+if cmp -s "$WORK/clip.svg" "$WORK/render.svg"; then ok; else bad "clipboard SVG differs from pellmark render"; fi
+
+# "Save SVG" with a name typed into the dialog: the file is what `pellmark render` writes.
+timeout 30 $DRIVER press "Save SVG" &
+press_pid=$!
+$DRIVER set-text "text|File name:" "$WORK/saved.svg" || bad "no file name field in the save dialog"
+$DRIVER press "push button|Save" || bad "no Save button in the save dialog"
+wait "$press_pid"
+for _ in $(seq 20); do [ -s "$WORK/saved.svg" ] && break; sleep 0.25; done
+if cmp -s "$WORK/saved.svg" "$WORK/render.svg"; then ok; else bad "saved SVG differs from pellmark render"; fi
 
 $DRIVER press "Close" || bad "no button named Close: $($DRIVER names 2>&1 | head -n 12 | tr '\n' ';')"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
