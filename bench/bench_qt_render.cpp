@@ -9,6 +9,7 @@
 
 #include "core/layout.h"
 #include "core/sample.h"
+#include "render/pdf.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "render/raster_style.h"
@@ -52,6 +53,18 @@ void BM_FourTimesTenThousandNormal(benchmark::State& state) {
   Draw(state, FourTimesTenThousandNormal(), 1.0);
 }
 BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
+
+// The PDF document of the same chart, in memory: vectors for every symbol, fonts embedded.
+void BM_PdfFourTimesTenThousandNormal(benchmark::State& state) {
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  const TPlotSettings settings = WindowDefaultSettings();
+  const TGroupDataSets data = FourTimesTenThousandNormal();
+  qsizetype bytes = 0;
+  for (auto _ : state) bytes = PdfDocument(data, settings, ctx).size();
+  state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_PdfFourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
 
 // The painting alone, without the layout, on the same chart.
 void BM_FourTimesTenThousandNormalPaintOnly(benchmark::State& state) {

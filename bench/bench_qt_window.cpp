@@ -1,6 +1,6 @@
 // The window's costs that a user feels: a paste of 4 columns x 10,000 values (the data-change
-// pipeline alone and with the grid rebuild), one slider step on the sample chart, and the
-// construction of the window up to its first drawn chart. Runs on the offscreen platform.
+// pipeline alone and with the grid rebuild), one slider step on the sample chart, a copy of the
+// chart to the clipboard, and the construction of the window up to its first drawn chart. Runs on the offscreen platform.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +54,13 @@ void BM_SliderStep_Sample(benchmark::State& state) {
   for (auto _ : state) form.tbGroupGaps->SetValue(++i % 2 ? 0.36 : 0.35);
 }
 BENCHMARK(BM_SliderStep_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Copy image" of the sample chart: SVG, the double-size bitmap and the PNG on the clipboard.
+void BM_CopyImage_Sample(benchmark::State& state) {
+  TForm1 form;
+  for (auto _ : state) form.btnCopyImageClick();
+}
+BENCHMARK(BM_CopyImage_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Construction runs the start-up path: sample parsed, summarised, drawn, grid filled.
 void BM_StartUp_FormCreate(benchmark::State& state) {
