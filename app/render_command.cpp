@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/input_reader.h"
+#include "core/input_reader.h"
 #include "core/atomic_file.h"
 #include "core/datasets.h"
 #include "core/save_names.h"
@@ -239,7 +239,7 @@ int Render(const TRenderArgs& args) {
   CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
   TGroupDataSets data;
-  data.ParseText(ReadInput(args.Input), args.Format);
+  data.ParseText(ReadDataInput(args.Input, args.Format), args.Format);
 
   // No display is needed: fonts and images work on the offscreen platform.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

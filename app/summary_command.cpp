@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/input_reader.h"
+#include "core/input_reader.h"
 #include "core/datasets.h"
 #include "core/sample.h"
 #include "core/summary.h"
@@ -64,7 +64,7 @@ int RunSummary(int argc, char** argv) {
 
   TGroupDataSets data;
   try {
-    data.ParseText(haveInput ? ReadInput(input) : std::string(SampleText()), fs);
+    data.ParseText(haveInput ? ReadDataInput(input, fs) : std::string(SampleText()), fs);
     for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
   } catch (const std::exception& e) {
     return Fail(e.what());

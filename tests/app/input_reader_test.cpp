@@ -1,4 +1,4 @@
-#include "app/input_reader.h"
+#include "core/input_reader.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -22,6 +22,13 @@ expect_eq "byte-order mark" "$("$PELLMARK" summary "$WORK/bom.txt")" "$plain"
 expect_eq "byte-order mark on standard input" "$("$PELLMARK" summary - < "$WORK/bom.txt")" "$plain"
 expect_contains "names kept" "$plain" "Ctrl"
 
+# CSV files as spreadsheets save them: commas, or semicolons with decimal commas.
+printf '"A","B"\r\n1.5,2\r\n2.5,4\r\n' > "$WORK/data.csv"
+printf 'A;B\n1,5;2\n2,5;4\n' > "$WORK/semi.CSV"
+expect_eq "csv" "$("$PELLMARK" summary "$WORK/data.csv")" "$(printf 'A\tB\n1.5\t2\n2.5\t4\n' | "$PELLMARK" summary -)"
+expect_eq "csv with semicolons" "$("$PELLMARK" summary "$WORK/semi.CSV" --decimal-separator , | sed -n 4p)" \
+  "  n = 2: 2,000 ± 0,500"
+
 # Errors: one line on stderr, exit code 2.
 while IFS='|' read -r name args needle; do
   # shellcheck disable=SC2086

@@ -1,7 +1,10 @@
 #pragma once
-// The one reader of input text for the command-line tools: a file, or standard input.
+// The one reader of input text, for the command-line tools and the window: a file, or
+// standard input.
 #include <stdexcept>
 #include <string>
+
+#include "core/format.h"
 
 namespace pellmark {
 
@@ -18,5 +21,9 @@ std::string ReadInput(const std::string& name);
 
 // The same for an open descriptor; name is how messages call the input.
 std::string ReadInputFrom(int fd, const std::string& name);
+
+// The input as the parser takes it, TAB-separated rows: a file named ".csv" is read by the CSV
+// rules, with the field separator a spreadsheet writes for the decimal separator fs.
+std::string ReadDataInput(const std::string& name, TFormatSettings fs);
 
 }  // namespace pellmark

@@ -1,4 +1,6 @@
-#include "app/input_reader.h"
+#include "core/input_reader.h"
+
+#include "core/csv.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +70,12 @@ std::string ReadInput(const std::string& name) {
   const TFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Fd() < 0) Fail(name, std::strerror(errno));
   return ReadInputFrom(file.Fd(), name);
+}
+
+std::string ReadDataInput(const std::string& name, TFormatSettings fs) {
+  std::string text = ReadInput(name);
+  if (IsCsvFileName(name)) text = CsvToTabText(text, CsvSeparator(fs));
+  return text;
 }
 
 }  // namespace pellmark
