@@ -12,11 +12,13 @@ namespace {
 
 const char* const kHelp =
     "Usage: pellmark [COMMAND] [OPTIONS]\n"
+    "       pellmark [FILE]\n"
     "\n"
     "Grouped dot charts from columns of measurements.\n"
     "\n"
     "Commands:\n"
     "  (none)     open the window\n"
+    "  FILE       open the window with the data of FILE (TAB-separated text or .csv)\n"
     "  summary    print the statistics summary of a TAB-separated input\n"
     "  render     write a chart as SVG, PNG, TIFF or JPEG without a window\n"
     "\n"
@@ -38,8 +40,12 @@ int RunPellmark(int argc, char** argv) {
     }
     if (cmd == "summary") return RunSummary(argc - 1, argv + 1);
     if (cmd == "render") return RunRender(argc - 1, argv + 1);
-    std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
-    return 2;
+    // Anything else that is no option is a data file for the window, as a file manager
+    // passes it.
+    if (cmd.empty() || cmd[0] == '-' || argc > 2) {
+      std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
+      return 2;
+    }
   }
   return RunWindow(argc, argv);
 }

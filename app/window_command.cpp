@@ -1,10 +1,12 @@
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 #include "app/commands.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QApplication>
+#include <QLabel>
 
 #include "ui/form_main.h"
 #endif
@@ -39,6 +41,14 @@ int RunWindow(int argc, char** argv) {
   QApplication::setFont(font);
   TForm1 form;
   form.show();
+  // `pellmark FILE` opens the window with that file's data, as if pasted.
+  if (argc >= 2) {
+    try {
+      form.OpenDataFile(QString::fromLocal8Bit(argv[1]));
+    } catch (const std::exception& e) {
+      form.lbMessage->setText(QString::fromUtf8(e.what()));  // the sample stays
+    }
+  }
   return app.exec();
 #else
   (void)argc;

@@ -443,6 +443,7 @@ void TForm1::WireEvents() {
   connect(btnSavePNG, &QPushButton::clicked, this, guard(&TForm1::btnSavePNGClick));
   connect(btnCopyImage, &QPushButton::clicked, this, guard(&TForm1::btnCopyImageClick));
   BuildShortcuts();
+  BuildOpenActions();
   const std::pair<QPushButton*, TButton> buttons[] = {
       {btnWembrel, TButton::Wembrel},         {btnZIRU, TButton::Ziru},
       {btnAutoSize, TButton::AutoSize},       {btnAuoRange, TButton::AutoRange},
@@ -633,13 +634,18 @@ void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
 }
 
 void TForm1::btnPasteClick() {
+  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
+  TakeInputText(GetClipboardText());
+}
+
+void TForm1::TakeInputText(const QString& text) {
   {
     TUpdateLockGuard lock(*this);
     CapturePanel(*this, FModel.Panel);
     ClearHiddenMarks(FModel.Panel);
     ShowPanel(*this, FModel.Panel);
   }
-  memoInput->SetText(GetClipboardText());
+  memoInput->SetText(text);
 }
 
 QString TForm1::GetClipboardText() const {

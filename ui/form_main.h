@@ -86,6 +86,17 @@ class TForm1 : public QWidget {
   QString SaveFolder() const { return FSaveFolder; }
   QString SaveFileName() const { return FSaveFileName; }
 
+  // ---- opening data (ui/form_open.cpp) ----
+  // A data file (TAB-separated text, or CSV by its extension) taken as if pasted; the title
+  // then names the file. A file that cannot be read leaves the data and says why.
+  void OpenDataFile(const QString& fileName);
+  // Ctrl+O and the grid's "Open data file…": the file dialog, then OpenDataFile.
+  void OpenDataFileClick();
+  // New input text, as "Paste data" takes it: hidden marks cleared, then the data pipeline.
+  void TakeInputText(const QString& text);
+  // Tests answer the open dialog here; without it the desktop's dialog is shown.
+  std::function<QString()> OpenDialogHook;
+
   const TPlotSettings& Settings() const { return FModel.Settings; }
   const TPanel& Panel() const { return FModel.Panel; }
   const TGroupDataSets& Data() const { return FData; }
@@ -151,6 +162,9 @@ class TForm1 : public QWidget {
   // Reads the preferences store (nothing depends on it) and sets the save dialog's folder.
   void ReadPreferences();
   void BuildShortcuts();
+  void BuildOpenActions();
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   QString RunSaveDialog(const TSaveRequest& request);
   void ReportSaveError(const QString& message);
 
@@ -164,6 +178,7 @@ class TForm1 : public QWidget {
   TGridModel* FGridModel = nullptr;
   QString FSaveFolder;    // where the save dialog opens
   QString FSaveFileName;  // the name it holds, without folder
+  QString FOpenFolder;    // where the open dialog opens
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without

@@ -1,14 +1,17 @@
-// The window's save flow, clipboard copy, shortcuts and preferences, offscreen. The save
-// dialog is answered through the form's hook; the home folder is a scratch folder.
+// The window's ways in and out, offscreen: opening and dropping data files, the save flow,
+// clipboard copy, shortcuts and preferences. The dialogs are answered through the form's
+// hooks; the home folder is a scratch folder.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -181,6 +184,58 @@ class SaveCopyTests : public QObject {
     QVERIFY(f.btnSaveSVG->toolTip().endsWith("(Ctrl+S)"));
     QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!f.isVisible());
+  }
+
+  // A file by the open dialog, by a drop, or given as text: the same data as a paste.
+  void openAndDropReachThePastedData() {
+    TForm1& f = *form;
+    const QString tab = "Dose\tResponse\n1.5\t2\n2.5\t4\n\t\n3\t5\n";
+    QGuiApplication::clipboard()->setText(tab);
+    f.btnPaste->click();
+    const TPlotSettings pasted = f.Settings();
+    const auto pastedSum = f.Data().Subgroups[1].Sum;
+
+    QFile csv(gHome->filePath("data.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("\xEF\xBB\xBF\"Dose\",\"Response\"\r\n1.5,2\r\n2.5,4\r\n,\r\n3,5\r\n");
+    csv.close();
+    QGuiApplication::clipboard()->setText("Other\n7\n9\n");
+    f.btnPaste->click();
+    f.edHeight->SetText("500");
+    f.OpenDialogHook = [] { return gHome->filePath("data.csv"); };
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
+    QCOMPARE(f.Data().Subgroups.size(), size_t{2});
+    QCOMPARE(f.Data().Subgroups[0].Name, std::string("Dose"));
+    QCOMPARE(f.Data().Subgroups[1].Sum, pastedSum);
+    QVERIFY(f.Settings() == pasted);  // the new-data steps ran: height back to 800
+
+    // A file that cannot be read changes nothing and says why.
+    f.OpenDialogHook = [] { return gHome->filePath("none.tsv"); };
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(f.lbMessage->text().contains("none.tsv"));
+    QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
+    QCOMPARE(f.Data().Subgroups[1].Sum, pastedSum);
+
+    // Dropped text and a dropped file.
+    // As a drag arrives: the window must accept the entering drag to receive the drop.
+    auto drop = [&f](QMimeData* mime) {
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&f, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&f, &event);
+    };
+    QMimeData text;
+    text.setText("A\n1\n2\n");
+    drop(&text);
+    QCOMPARE(f.Data().Subgroups.size(), size_t{1});
+    QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta"));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(gHome->filePath("data.csv"))});
+    drop(&file);
+    QCOMPARE(f.Data().Subgroups[1].Sum, pastedSum);
+    QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
   }
 
   // The preferences are read, never written: starting the window leaves no file behind.

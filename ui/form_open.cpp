@@ -1,0 +1,76 @@
+// Data reach the window by paste, by a file given on the command line, by a drop, or through
+// the open dialog (Ctrl+O, the grid's context menu). All take the one reader of input files.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTableView>
+#include <QUrl>
+
+#include "core/input_reader.h"
+#include "ui/form_main.h"
+
+namespace pellmark {
+
+void TForm1::BuildOpenActions() {
+  setAcceptDrops(true);
+  auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  open->setContext(Qt::WindowShortcut);
+  connect(open, &QShortcut::activated, this, [this] { Guarded([this] { OpenDataFileClick(); }); });
+
+  // The grid shows the data, so it offers the ways to replace them.
+  // The menu shows the window's shortcut; the action itself takes none, so Ctrl+O stays one.
+  auto* openAction = new QAction(QStringLiteral("Open data file…\tCtrl+O"), Grid1);
+  auto* pasteAction = new QAction(QStringLiteral("Paste data"), Grid1);
+  connect(openAction, &QAction::triggered, this, [this] { Guarded([this] { OpenDataFileClick(); }); });
+  connect(pasteAction, &QAction::triggered, this, [this] { Guarded([this] { btnPasteClick(); }); });
+  Grid1->addAction(openAction);
+  Grid1->addAction(pasteAction);
+  Grid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::OpenDataFile(const QString& fileName) {
+  // Read first: a file that cannot be read changes nothing.
+  const std::string text = ReadDataInput(QFile::encodeName(fileName).toStdString(), FFormat);
+  TakeInputText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
+  FOpenFolder = QFileInfo(fileName).absolutePath();
+}
+
+void TForm1::OpenDataFileClick() {
+  QString fileName;
+  if (OpenDialogHook) {
+    fileName = OpenDialogHook();
+  } else {
+    fileName = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open data file"), FOpenFolder.isEmpty() ? FSaveFolder : FOpenFolder,
+        QStringLiteral("Data files (*.tsv *.txt *.csv *.tab);;All files (*)"));
+  }
+  if (!fileName.isEmpty()) OpenDataFile(fileName);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* mime = event->mimeData();
+  if ((mime->hasUrls() && mime->urls().constFirst().isLocalFile()) || mime->hasText())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QMimeData* mime = event->mimeData();
+  Guarded([this, mime] {
+    if (mime->hasUrls() && mime->urls().constFirst().isLocalFile()) {
+      OpenDataFile(mime->urls().constFirst().toLocalFile());
+    } else if (mime->hasText()) {
+      setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
+      TakeInputText(mime->text());
+    }
+  });
+  event->acceptProposedAction();
+}
+
+}  // namespace pellmark
