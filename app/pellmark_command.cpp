@@ -1,5 +1,7 @@
 // pellmark: without arguments the window; `pellmark summary` and `pellmark render` run headless
 // on the same engine.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
@@ -40,9 +42,12 @@ int RunPellmark(int argc, char** argv) {
     }
     if (cmd == "summary") return RunSummary(argc - 1, argv + 1);
     if (cmd == "render") return RunRender(argc - 1, argv + 1);
-    // Anything else that is no option is a data file for the window, as a file manager
-    // passes it.
-    if (cmd.empty() || cmd[0] == '-' || argc > 2) {
+    // A data file for the window, as a file manager passes it: a name that exists or looks
+    // like a path. A bare unknown word is more likely a mistyped command.
+    const bool file = !cmd.empty() && cmd[0] != '-' && argc == 2 &&
+                      (::access(cmd.c_str(), F_OK) == 0 ||
+                       cmd.find_first_of("./") != std::string::npos);
+    if (!file) {
       std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
       return 2;
     }
