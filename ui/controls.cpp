@@ -92,7 +92,11 @@ void TColorBox::paintEvent(QPaintEvent* event) {
 void TColorBox::Pick() {
   QColorDialog::ColorDialogOptions options;
   if (alpha_) options |= QColorDialog::ShowAlphaChannel;
-  const QColor picked = QColorDialog::getColor(QColor::fromRgba(color_), this, toolTip(), options);
+  // The title names what is coloured: the box's accessible name ("Axis line colour"); the
+  // tooltip is a hint about right clicks, no title.
+  QString title = accessibleName();
+  if (title.isEmpty()) title = QStringLiteral("Choose a colour");
+  const QColor picked = QColorDialog::getColor(QColor::fromRgba(color_), this, title, options);
   if (!picked.isValid()) return;
   SetColor(alpha_ ? picked.rgba() : (picked.rgb() | 0xFF000000u));
 }
@@ -207,6 +211,9 @@ void TStackPanel::SetBottom(QWidget* bottom) {
 }
 
 void TStackPanel::Arrange() {
+  // As tall as its rows and the bottom widget need: in a scroll area the rest scrolls.
+  const int needed = RowsBottom() + (bottom_ ? bottom_->height() : 0);
+  if (minimumHeight() != needed) setMinimumHeight(needed);
   int y = 0;
   for (QWidget* row : rows_) {
     if (row->isHidden()) continue;

@@ -10,6 +10,11 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -72,7 +77,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->setSpacing(0);
   row->addSpacing(8);
   BuildSettingsPanel();
-  row->addWidget(loLeft);
+  // On a short screen the panel scrolls instead of being cut off below the window.
+  loLeftScroll = new QScrollArea(bottom);
+  loLeftScroll->setObjectName("loLeftScroll");
+  loLeftScroll->setFrameShape(QFrame::NoFrame);
+  loLeftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  loLeftScroll->setWidgetResizable(true);
+  loLeftScroll->setWidget(loLeft);
+  loLeftScroll->setFixedWidth(loLeft->width() + loLeftScroll->verticalScrollBar()->sizeHint().width());
+  row->addWidget(loLeftScroll);
   row->addSpacing(8);
   auto* divider = new QVBoxLayout;
   divider->setContentsMargins(0, 0, 0, 8);
@@ -158,6 +171,11 @@ void TForm1::BuildDataArea() {
   Grid1->setShowGrid(true);
   Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1->verticalHeader()->hide();
+  // Rows and header at the font's natural height, with or without a name row.
+  const int line = Grid1->fontMetrics().height();
+  Grid1->verticalHeader()->setMinimumSectionSize(line + 4);
+  Grid1->verticalHeader()->setDefaultSectionSize(line + 6);
+  Grid1->horizontalHeader()->setMinimumHeight(line + 6);
   Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   Grid1->horizontalHeader()->setDefaultSectionSize(80);
   QPalette pal = Grid1->palette();
@@ -170,6 +188,8 @@ void TForm1::BuildDataArea() {
   memoSummary = new QPlainTextEdit(loTop);
   memoSummary->setObjectName("memoSummary");
   memoSummary->setReadOnly(true);
+  // Lines of the summary never break inside a number: scroll sideways instead.
+  memoSummary->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont mono("Courier New");
   mono.setStyleHint(QFont::TypeWriter);
   memoSummary->setFont(mono);
@@ -528,7 +548,35 @@ void TForm1::FitWindowHeight() {
   const int panelHeight = height() - loMenu->height() - loTop->height() - spTop->height();
   const int messageTop = panelHeight - lbMessage->height();
   const int d = loLeft->RowsBottom() - messageTop;
-  resize(width(), height() + d);
+  // Never taller than the screen leaves room for: the panel scrolls for the rest.
+  const int frame = frameGeometry().height() - geometry().height();
+  const QRect area = ScreenArea();
+  const int limit = area.isValid() ? area.height() - std::max(frame, 0) : height() + d;
+  resize(width(), std::max(minimumHeight(), std::min(height() + d, limit)));
+}
+
+std::function<QRect()> TForm1::ScreenAreaHook;
+
+QRect TForm1::ScreenArea() const {
+  if (ScreenAreaHook) return ScreenAreaHook();
+  const QScreen* s = screen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FPlaced) return;
+  FPlaced = true;
+  // The first time: on the screen under the mouse, centred, within its free area.
+  if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) setScreen(s);
+  FitWindowHeight();
+  const QRect area = ScreenArea();
+  if (!area.isValid()) return;
+  const QRect frame = frameGeometry();
+  QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+  topLeft.setX(std::max(topLeft.x(), area.left()));
+  topLeft.setY(std::max(topLeft.y(), area.top()));
+  move(topLeft);
 }
 
 // ---------------------------------------------------------------------------------------------

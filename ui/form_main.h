@@ -23,6 +23,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 namespace pellmark {
@@ -45,6 +46,9 @@ class TForm1 : public QWidget {
   bool ReadSettings(TPlotSettings& settings);
   void DrawPlot();
   void FitWindowHeight();
+  // The free area of the window's screen; tests give one for every window through the hook.
+  QRect ScreenArea() const;
+  static std::function<QRect()> ScreenAreaHook;
 
   // ---- data ----
   void DataChanged();
@@ -119,6 +123,7 @@ class TForm1 : public QWidget {
   QPlainTextEdit* memoSummary;
   TSplitter* spTop;
   TStackPanel* loLeft;
+  QScrollArea* loLeftScroll;
   QFrame* Panel1;
   QWidget* loPlot;
   TChartImage* imPlot;
@@ -163,6 +168,7 @@ class TForm1 : public QWidget {
   void ReadPreferences();
   void BuildShortcuts();
   void BuildOpenActions();
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   QString RunSaveDialog(const TSaveRequest& request);
@@ -179,6 +185,7 @@ class TForm1 : public QWidget {
   QString FSaveFolder;    // where the save dialog opens
   QString FSaveFileName;  // the name it holds, without folder
   QString FOpenFolder;    // where the open dialog opens
+  bool FPlaced = false;   // placed on its screen at the first show
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without

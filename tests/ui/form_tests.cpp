@@ -689,6 +689,8 @@ class WindowAndCommandLineTests : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A screen taller than any window here, so that no height is cut to the offscreen screen's.
+  TForm1::ScreenAreaHook = [] { return QRect(0, 0, 1920, 1400); };
   // Pinned, so that the expected texts do not depend on the machine's locale.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   int status = 0;

@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
   qunsetenv("XDG_DOWNLOAD_DIR");
   QDir().mkpath(home.filePath("Downloads"));
   QApplication app(argc, argv);
+  TForm1::ScreenAreaHook = [] { return QRect(0, 0, 1920, 1400); };
   SaveCopyTests t;
   return QTest::qExec(&t, argc, argv);
 }

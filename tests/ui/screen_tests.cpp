@@ -1,0 +1,82 @@
+// The window on screens of every height: never taller than the free area, and every row of the
+// settings panel reachable by scrolling when it does not fit.
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "ui/form_main.h"
+
+using namespace pellmark;
+
+namespace {
+int gAvailableHeight = 1400;
+
+QString SixSlots() {
+  QString text = "A\tB\tC\tD\tE\tF\tA\tB\tC\tD\tE\tF\n";
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 0; c < 12; ++c) text += QString::number(r * 12 + c) + (c == 11 ? "\n" : "\t");
+  }
+  return text;
+}
+}  // namespace
+
+class ScreenTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fitsAndScrolls_data() {
+    QTest::addColumn<int>("available");
+    QTest::addColumn<bool>("sixRows");
+    for (int h : {600, 728, 768, 900, 1400})
+      for (bool six : {false, true})
+        QTest::addRow("%d, %s", h, six ? "six rows" : "sample") << h << six;
+  }
+
+  void fitsAndScrolls() {
+    QFETCH(int, available);
+    QFETCH(bool, sixRows);
+    gAvailableHeight = available;
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    if (sixRows) {
+      QGuiApplication::clipboard()->setText(SixSlots());
+      f.btnPaste->click();
+      QCOMPARE(f.Data().SlotCount, 6);
+    }
+    QApplication::processEvents();
+    const int frame = std::max(0, f.frameGeometry().height() - f.geometry().height());
+    QVERIFY2(f.height() + frame <= available,
+             qPrintable(QString("%1 + %2 > %3").arg(f.height()).arg(frame).arg(available)));
+
+    // The last row and the status line can be brought into view.
+    QScrollArea* scroll = f.loLeftScroll;
+    for (QWidget* last : {f.loSymbolMinGap, static_cast<QWidget*>(f.lbMessage)}) {
+      scroll->ensureWidgetVisible(last, 0, 0);
+      QApplication::processEvents();
+      const QRect inViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+      QVERIFY2(scroll->viewport()->rect().contains(inViewport),
+               qPrintable(last->objectName() + " cannot be reached"));
+    }
+    // Where everything fits, nothing scrolls.
+    if (available >= 1400) QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+  }
+
+  void summaryDoesNotWrap() {
+    TForm1 f;
+    QCOMPARE(f.memoSummary->lineWrapMode(), QPlainTextEdit::NoWrap);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TForm1::ScreenAreaHook = [] { return QRect(0, 0, 1366, gAvailableHeight); };
+  ScreenTests t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "screen_tests.moc"
