@@ -82,10 +82,15 @@ void ReadReal(std::string& text, double& field, TFormatSettings fs, bool& change
   const std::string_view trimmed = Trim(text);
   double v = 0;
   // A percent sign is data-parser leniency; an edit takes plain numbers only.
-  if (!trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, v, fs))
+  if (!trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, v, fs)) {
     Store(field, v, changed);
-  else
+    // A full stop typed under a comma locale is taken, and shown back as the locale writes it.
+    if (fs.DecimalSeparator != '.' && text.find('.') != std::string::npos)
+      for (char& c : text)
+        if (c == '.') c = fs.DecimalSeparator;
+  } else {
     text = FormatG(field, fs);
+  }
 }
 
 }  // namespace

@@ -142,6 +142,14 @@ TEST(ReadOut, DecimalCommaEditsAndWriteBacks) {
   p.HighY = "-0,75";
   ReadOut(p, s, 6, comma);
   EXPECT_EQ(p.YStep, "0,375");
+  // A full stop is read, and shown back with the locale's comma, the user's digits kept.
+  p.YStep = "0.250";
+  EXPECT_TRUE(ReadOut(p, s, 6, comma));
+  EXPECT_EQ(s.YStep, 0.25);
+  EXPECT_EQ(p.YStep, "0,250");
+  p.YStep = "0.25";
+  EXPECT_FALSE(ReadOut(p, s, 6, FullStop));  // unchanged under a full-stop locale
+  EXPECT_EQ(p.YStep, "0.25");
 }
 
 TEST(ReadOut, RowsBecomeStyles) {
