@@ -177,6 +177,7 @@ class TChartPainter {
     painter_.drawImage(QPointF(ix - sprites.Half, iy - sprites.Half), sprite);
   }
 
+ public:
   static void DrawShape(QPainter& painter, TSymbolShape shape, float x, float y, double r) {
     switch (shape) {
       case TSymbolShape::ssCircle:
@@ -205,6 +206,7 @@ class TChartPainter {
     }
   }
 
+ private:
   // Charts hold up to tens of thousands of symbols of a handful of styles. Each style is
   // painted once per quarter-pixel phase into a small image, with the very pen, brush and
   // scale that direct painting would use, and then blitted: source-over compositing gives
@@ -315,6 +317,10 @@ class TChartPainter {
 };
 
 }  // namespace
+
+void PaintSymbol(QPainter& painter, TSymbolShape shape, float x, float y, double radius) {
+  TChartPainter::DrawShape(painter, shape, x, y, radius);
+}
 
 void PaintDrawElements(QPainter& painter, const TDrawElements& elements,
                        const TPlotSettings& settings, double fontScale) {

@@ -29,6 +29,10 @@ QLineF InsetLine(const QLineF& line, double penWidth);
 void PaintDrawElements(QPainter& painter, const TDrawElements& elements,
                        const TPlotSettings& settings, double fontScale);
 
+// One symbol centred at (x, y) with the painter's pen and brush, as the chart draws it; the
+// symbol lists of the settings panel show their items with it.
+void PaintSymbol(QPainter& painter, TSymbolShape shape, float x, float y, double radius);
+
 // Pixels for a length in image units: halves round to the even neighbour.
 int ScaledPixels(int32_t units, double scale);
 

@@ -26,6 +26,7 @@
 #include "core/summary.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
+#include "ui/combo_items.h"
 #include "ui/grid_model.h"
 #include "ui/panel_binding.h"
 
@@ -77,6 +78,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->setSpacing(0);
   row->addSpacing(8);
   BuildSettingsPanel();
+  for (QComboBox* box : cbSubgroup) ShowSymbolsAsDrawn(box);
+  for (QComboBox* box : {cbFont, cbErrorBar}) ShowWholeItems(box);
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
