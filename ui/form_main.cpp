@@ -83,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
+  loLeftScroll->setAccessibleName("Settings panel");
   loLeftScroll->setFrameShape(QFrame::NoFrame);
   loLeftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   loLeftScroll->setWidgetResizable(true);

@@ -8,6 +8,9 @@ read back; nothing is clicked at pixel positions.
   atspi_driver.py text NAME                 prints the control's text (edits, labels)
   atspi_driver.py set-text NAME VALUE       replaces an edit's text and confirms it (Enter)
   atspi_driver.py names                     prints "role|name" of every named control
+  atspi_driver.py extents NAME              prints the control's "x y width height" on screen
+  atspi_driver.py scroll-end NAME           moves a scroll bar (or the first scroll bar inside
+                                            the named control) to its end
 
 NAME matches the accessible name exactly; with a leading "~" it matches a prefix; written as
 "ROLE|NAME" (e.g. "text|File name:") the role must match too. Exit status is 1 when the
@@ -109,6 +112,17 @@ def main(argv):
         return 0
     if cmd == "text":
         print(text_of(a))
+        return 0
+    if cmd == "extents":
+        e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(e.x, e.y, e.width, e.height)
+        return 0
+    if cmd == "scroll-end":
+        bars = [x for x in walk(a) if x.getRoleName() == "scroll bar"]
+        if not bars:
+            return 1
+        value = bars[0].queryValue()
+        value.currentValue = value.maximumValue
         return 0
     if cmd == "set-text" and len(argv) >= 4:
         a.queryEditableText().setTextContents(argv[3])

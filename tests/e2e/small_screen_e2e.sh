@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A 1366 x 768 laptop screen: `pellmark FILE` opens six subgroup rows, the window fits the
+# screen, and the settings panel scrolls (through the accessibility tree) until its last row
+# is on screen. Screenshots go to PELLMARK_E2E_DIR.
+set -u
+. "$(dirname "$0")/e2e_lib.sh" "$@"
+SHOTS=${PELLMARK_E2E_DIR:-$WORK}
+mkdir -p "$SHOTS"
+
+if ! e2e_xvfb 1366x768; then
+  bad "Xvfb did not start"
+  finish
+  exit
+fi
+awk 'BEGIN { OFS = "\t"; print "A", "B", "C", "D", "E", "F", "A", "B", "C", "D", "E", "F"
+  for (r = 1; r <= 5; r++) { line = ""; for (c = 1; c <= 12; c++) line = line (c > 1 ? "\t" : "") (r * c % 17) ".5"; print line } }' \
+  >"$WORK/six.tsv"
+"$PELLMARK" "$WORK/six.tsv" >"$WORK/app.log" 2>&1 &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Pellmark, 0.1 beta - six.tsv" | head -n1)
+if [ -z "$wid" ]; then
+  bad "the window did not appear with the file's name: $(cat "$WORK/app.log")"
+  finish
+  exit
+fi
+$DRIVER wait || bad "the window is not in the accessibility tree"
+read -r x y w h <<<"$($DRIVER extents "~Pellmark")"
+expect_eq "window within the screen's height" "$((y + h <= 768))" 1
+expect_eq "window within the screen's width" "$((x >= 0 && x + w <= 1366))" 1
+
+read -r _ _ _ sixth_h <<<"$($DRIVER extents "label|Subgroup 6:")"
+expect_eq "six subgroup rows" "$(( ${sixth_h:-0} > 0 ))" 1
+read -r _ row_y _ row_h <<<"$($DRIVER extents "label|Symbol gap:")"
+expect_eq "last row below the screen before scrolling" "$((row_y + row_h > 768))" 1
+$DRIVER scroll-end "Settings panel" || bad "the settings panel does not scroll"
+for _ in $(seq 20); do
+  read -r _ row_y _ row_h <<<"$($DRIVER extents "label|Symbol gap:")"
+  [ "$((row_y + row_h <= 768))" = 1 ] && break
+  sleep 0.1
+done
+expect_eq "last row on screen after scrolling" "$((row_y >= 0 && row_y + row_h <= 768))" 1
+import -window root "$SHOTS/scrolled.png"
+finish
