@@ -16,6 +16,7 @@
 #include "core/atomic_file.h"
 #include "core/datasets.h"
 #include "core/save_names.h"
+#include "core/session.h"
 #include "core/settings_by_name.h"
 #include "core/summary.h"
 #include "core/svg.h"
@@ -238,8 +239,10 @@ int Render(const TRenderArgs& args) {
   const TImageFormat kind = FormatForFileName(output);
   CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
+  // A session brings its own input, number format and panel.
+  const TLoadedInput input = ReadDataOrSession(args.Input, args.Format);
   TGroupDataSets data;
-  data.ParseText(ReadDataInput(args.Input, args.Format), args.Format);
+  data.ParseText(input.Text, input.Format);
 
   // No display is needed: fonts and images work on the offscreen platform.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -252,12 +255,14 @@ int Render(const TRenderArgs& args) {
   TLayoutContext ctx;
   ctx.Measurer = &measurer;
   ctx.ScreenScale = 1;  // files do not depend on the display the command runs on
-  ctx.Format = args.Format;
+  ctx.Format = input.Format;
 
-  const TPlotSettings settings = BuildRenderSettings(data, args.Actions, ctx);
+  const TPlotSettings settings =
+      input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx).Settings
+                  : BuildRenderSettings(data, args.Actions, ctx);
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
-    for (const std::string& line : WriteSummary(data, args.Format)) std::cout << line << '\n';
+    for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';
     errno = 0;
     std::cout.flush();
     if (!std::cout)

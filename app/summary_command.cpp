@@ -8,6 +8,7 @@
 #include "core/input_reader.h"
 #include "core/datasets.h"
 #include "core/sample.h"
+#include "core/session.h"
 #include "core/summary.h"
 
 namespace pellmark {
@@ -64,7 +65,14 @@ int RunSummary(int argc, char** argv) {
 
   TGroupDataSets data;
   try {
-    data.ParseText(haveInput ? ReadDataInput(input, fs) : std::string(SampleText()), fs);
+    if (haveInput) {
+      // A session brings its own input and number format.
+      const TLoadedInput in = ReadDataOrSession(input, fs);
+      fs = in.Format;
+      data.ParseText(in.Text, fs);
+    } else {
+      data.ParseText(std::string(SampleText()), fs);
+    }
     for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
   } catch (const std::exception& e) {
     return Fail(e.what());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/input_reader.h"
 #include "core/json.h"
 #include "core/settings.h"
 
@@ -160,6 +161,25 @@ bool IsSessionFileName(std::string_view fileName) {
     if (c != ext[i]) return false;
   }
   return true;
+}
+
+TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs) {
+  TLoadedInput in;
+  if (!IsSessionFileName(name)) {
+    in.Text = ReadDataInput(name, fs);
+    in.Format = fs;
+    return in;
+  }
+  TSession s;
+  try {
+    s = ReadSession(ReadInput(name));
+  } catch (const TSessionError& e) {
+    throw TSessionError("cannot open " + name + ": " + e.what());
+  }
+  in.Text = std::move(s.Input);
+  in.Format = s.Format;
+  in.Panel = std::move(s.Panel);
+  return in;
 }
 
 }  // namespace pellmark

@@ -8,6 +8,7 @@
 //     "input": "A\tB\n1\t2\n",            the input text, unchanged
 //     "panel": { "Width": "960", ... } }  every control by name (see WriteSession)
 // Every later version of Pellmark reads every earlier version.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,5 +45,14 @@ TSession ReadSession(std::string_view text);
 
 // True for a file name ending in ".pellmark" (letter case ignored).
 bool IsSessionFileName(std::string_view fileName);
+
+// What the commands draw from: a data file (TAB-separated or CSV, read with fs), or a session
+// file with its own input, number format and panel.
+struct TLoadedInput {
+  std::string Text;
+  TFormatSettings Format{};
+  std::optional<TPanel> Panel;
+};
+TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs);
 
 }  // namespace pellmark

@@ -317,6 +317,21 @@ TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPane
   return m;
 }
 
+TPanelModel BuildSessionModel(const TPanel& panel, const TGroupDataSets& data,
+                              const std::vector<TPanelAction>& actions, const TLayoutContext& ctx) {
+  const TPanelEnv env{data, ctx};
+  TPanelModel m;
+  m.Panel = panel;
+  ReadOut(m.Panel, m.Settings, data.SlotCount, ctx.Format);
+  for (const TPanelAction& a : actions) {
+    if (a.IsPress)
+      Press(m, a.Button, env);
+    else
+      SetByName(m, a.Assignment, env);
+  }
+  return m;
+}
+
 TPlotSettings BuildRenderSettings(const TGroupDataSets& data,
                                   const std::vector<TPanelAction>& actions,
                                   const TLayoutContext& ctx) {

@@ -55,6 +55,10 @@ struct TPanelAction {
 // other action in order. Throws TSettingsError for the first bad assignment.
 TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPanelAction>& actions,
                              const TLayoutContext& ctx);
+// A saved panel (a session's) read out as the window reads it when the session opens, then
+// every action in order.
+TPanelModel BuildSessionModel(const TPanel& panel, const TGroupDataSets& data,
+                              const std::vector<TPanelAction>& actions, const TLayoutContext& ctx);
 TPlotSettings BuildRenderSettings(const TGroupDataSets& data,
                                   const std::vector<TPanelAction>& actions,
                                   const TLayoutContext& ctx);
