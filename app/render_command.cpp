@@ -55,6 +55,9 @@ OUTPUT  The format follows the extension (any letter case):
           .jpg .jpeg        raster at twice the chart size, white background, quality 90
           .svg              SVG vector document
           .pdf              one PDF page of the chart's size, vectors and embedded fonts
+          .pellmark         a session file: the input and every control, as reached
+        INPUT may be a session file (.pellmark) too: its data, number format and panel are
+        taken as the window showed them, and --set/--press apply after them.
         Any other extension is replaced by .svg, and a name without one gets .svg appended,
         as the window's save does. The file is replaced only once it is complete; a link
         is written through, a write-protected file or the input file itself is refused.
@@ -257,9 +260,9 @@ int Render(const TRenderArgs& args) {
   ctx.ScreenScale = 1;  // files do not depend on the display the command runs on
   ctx.Format = input.Format;
 
-  const TPlotSettings settings =
-      input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx).Settings
-                  : BuildRenderSettings(data, args.Actions, ctx);
+  const TPanelModel model = input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx)
+                                         : BuildRenderModel(data, args.Actions, ctx);
+  const TPlotSettings& settings = model.Settings;
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
     for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';
@@ -282,6 +285,10 @@ int Render(const TRenderArgs& args) {
       break;
     case TImageFormat::Pdf:
       SavePdfFile(data, settings, output, ctx);
+      break;
+    case TImageFormat::Session:
+      // The state reached, for the window to open or for later renders.
+      WriteFileAtomically(output, WriteSession(TSession{input.Text, input.Format, model.Panel}));
       break;
   }
   if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())

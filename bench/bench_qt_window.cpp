@@ -2,6 +2,10 @@
 // pipeline alone and with the grid rebuild), one slider step on the sample chart, a copy of the
 // chart to the clipboard, and the construction of the window up to its first drawn chart. Runs on the offscreen platform.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +65,33 @@ void BM_CopyImage_Sample(benchmark::State& state) {
   for (auto _ : state) form.btnCopyImageClick();
 }
 BENCHMARK(BM_CopyImage_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A session of 4 x 10,000 values opened to a drawn chart: read, parsed, grid, summary, drawing.
+void BM_OpenSession_4x10000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->SetText(MakePaste(10000, 3));
+  const QString file = QDir::temp().filePath("pellmark_bench_session.pellmark");
+  form.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
+  form.btnSaveSVG->click();
+  for (auto _ : state) form.OpenDataFile(file);
+  QFile::remove(file);
+}
+BENCHMARK(BM_OpenSession_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One undo (or redo) step on 4 x 10,000 values: controls back and one drawing.
+void BM_UndoStep_4x10000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->SetText(MakePaste(10000, 4));
+  form.cbDrawGrid->setChecked(!form.cbDrawGrid->isChecked());
+  int i = 0;
+  for (auto _ : state) {
+    if (i++ % 2 == 0)
+      form.Undo();
+    else
+      form.Redo();
+  }
+}
+BENCHMARK(BM_UndoStep_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Construction runs the start-up path: sample parsed, summarised, drawn, grid filled.
 void BM_StartUp_FormCreate(benchmark::State& state) {

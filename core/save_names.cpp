@@ -9,6 +9,7 @@ const std::vector<std::pair<std::string, std::string>>& SaveFilters() {
       {"TIFF files (*.tif; *.tiff)", "*.tif;*.tiff"},
       {"JPEG files (*.jpg; *.jpeg)", "*.jpg;*.jpeg"},
       {"PDF files (*.pdf)", "*.pdf"},
+      {"Pellmark session (*.pellmark)", "*.pellmark"},
       {"All files (*.*)", "*.*"},
   };
   return filters;
@@ -54,6 +55,7 @@ TImageFormat FormatForFileName(std::string& fileName) {
   if (ext == ".tif" || ext == ".tiff") return TImageFormat::Tiff;
   if (ext == ".jpg" || ext == ".jpeg") return TImageFormat::Jpeg;
   if (ext == ".pdf") return TImageFormat::Pdf;
+  if (ext == ".pellmark") return TImageFormat::Session;
   // A name that ends in a folder stays as it is, for the save to refuse; no hidden ".svg".
   if (ext != ".svg" && !NamePartOf(fileName).empty())
     fileName = WithoutExtension(fileName) + ".svg";

@@ -8,7 +8,8 @@
 
 namespace pellmark {
 
-enum class TImageFormat { Svg, Png, Tiff, Jpeg, Pdf };
+// What a confirmed name is written as; Session is the .pellmark file of data and panel.
+enum class TImageFormat { Svg, Png, Tiff, Jpeg, Pdf, Session };
 
 // The dialog's file types as (description, patterns separated by ';'), index 1 first.
 const std::vector<std::pair<std::string, std::string>>& SaveFilters();
@@ -26,7 +27,7 @@ std::string NamePartOf(std::string_view fileName);
 std::string ProposedFileName(std::string_view currentName, int filterIndex);
 
 // The format for a confirmed name by its lower-cased extension, whatever filter was chosen.
-// A name that is no raster or PDF name is written as SVG and gets the extension ".svg".
+// A name that is no raster, PDF or session name is written as SVG and gets the extension ".svg".
 TImageFormat FormatForFileName(std::string& fileName);
 
 }  // namespace pellmark

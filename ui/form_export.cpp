@@ -17,7 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/atomic_file.h"
 #include "core/save_names.h"
+#include "core/session.h"
 #include "core/svg.h"
 #include "render/pdf.h"
 #include "render/raster.h"
@@ -134,6 +136,9 @@ void TForm1::SaveImage(int filterIndex) {
         break;
       case TImageFormat::Svg:
         SaveSvgFile(FData, FModel.Settings, name, FContext);
+        break;
+      case TImageFormat::Session:
+        WriteFileAtomically(name, WriteSession(CurrentSession()));
         break;
     }
   } catch (const std::exception& e) {

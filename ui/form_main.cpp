@@ -468,6 +468,7 @@ void TForm1::WireEvents() {
   connect(btnCopyImage, &QPushButton::clicked, this, guard(&TForm1::btnCopyImageClick));
   BuildShortcuts();
   BuildOpenActions();
+  BuildSessionActions();
   const std::pair<QPushButton*, TButton> buttons[] = {
       {btnWembrel, TButton::Wembrel},         {btnZIRU, TButton::Ziru},
       {btnAutoSize, TButton::AutoSize},       {btnAuoRange, TButton::AutoRange},
@@ -543,6 +544,7 @@ void TForm1::DrawPlot() {
                LabelFontFactor, FContext);
   FBitmap.setDevicePixelRatio(FContext.ScreenScale);
   imPlot->SetImage(FBitmap);
+  RecordUndoStep();
 }
 
 void TForm1::FitWindowHeight() {
@@ -635,6 +637,11 @@ void TForm1::memoInputChangeTracking() {
 }
 
 void TForm1::DataChanged() {
+  ShowDataViews();
+  RunRule(NewData);
+}
+
+void TForm1::ShowDataViews() {
   FData.ParseText(memoInput->Text().toStdString(), FFormat);
   // Rows the parser set aside are named, so that no measurement disappears unnoticed.
   if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
@@ -650,7 +657,6 @@ void TForm1::DataChanged() {
   for (int i = 1; i < StyleCount; ++i)
     loSubgroup[static_cast<size_t>(i)]->setVisible(FData.SlotCount > i);
   FitWindowHeight();
-  RunRule(NewData);
 }
 
 void TForm1::RebuildGrid() {
@@ -691,6 +697,9 @@ void TForm1::btnPasteClick() {
 }
 
 void TForm1::TakeInputText(const QString& text) {
+  // Data in the user's own number format again, after a session written in another one.
+  FFormat = LocaleFormat();
+  FContext.Format = FFormat;
   {
     TUpdateLockGuard lock(*this);
     CapturePanel(*this, FModel.Panel);

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/datasets.h"
 #include "core/format.h"
 #include "core/labels.h"
 #include "core/panel_rules.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "ui/controls.h"
 
@@ -101,6 +104,19 @@ class TForm1 : public QWidget {
   // Tests answer the open dialog here; without it the desktop's dialog is shown.
   std::function<QString()> OpenDialogHook;
 
+  // ---- sessions and undo (ui/form_session.cpp) ----
+  // The input text and every control, as a session file keeps them.
+  TSession CurrentSession();
+  // Data, grid, summary, every control and the chart as the session holds them; one redraw.
+  void RestoreSession(const TSession& session);
+  // Ctrl+Shift+O: a session file by the open dialog.
+  void OpenSessionClick();
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: one user action back or forth.
+  void Undo();
+  void Redo();
+  int UndoSteps() const { return FUndoAt; }
+  int RedoSteps() const { return static_cast<int>(FUndo.size()) - 1 - FUndoAt; }
+
   const TPlotSettings& Settings() const { return FModel.Settings; }
   const TPanel& Panel() const { return FModel.Panel; }
   const TGroupDataSets& Data() const { return FData; }
@@ -164,10 +180,17 @@ class TForm1 : public QWidget {
   // under the update lock, then its message and, when asked, one redraw.
   void RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelEnv&)>& rule);
   void RebuildGrid();
+  // Parses the input holder's text and shows what depends on the data alone: the status notice
+  // of left-out rows, the summary, the subgroup rows and the window height.
+  void ShowDataViews();
   // Reads the preferences store (nothing depends on it) and sets the save dialog's folder.
   void ReadPreferences();
   void BuildShortcuts();
   void BuildOpenActions();
+  void BuildSessionActions();
+  // After a drawing caused by the user: a new undo step when data or controls differ from the
+  // last step (a dragged bar counts once, when it is let go).
+  void RecordUndoStep();
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -186,6 +209,16 @@ class TForm1 : public QWidget {
   QString FSaveFileName;  // the name it holds, without folder
   QString FOpenFolder;    // where the open dialog opens
   bool FPlaced = false;   // placed on its screen at the first show
+  // Undo steps share their input texts (QString is shared on copy): a step costs the panel's
+  // values, not the data.
+  struct TUndoStep {
+    QString Input;
+    TFormatSettings Format{};
+    TPanel Panel;
+  };
+  std::vector<TUndoStep> FUndo;
+  int FUndoAt = -1;         // the step the window shows
+  bool FRestoring = false;  // drawings of a restore are no user action
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "core/input_reader.h"
+#include "core/session.h"
 #include "ui/form_main.h"
 
 namespace pellmark {
@@ -35,6 +36,20 @@ void TForm1::BuildOpenActions() {
 }
 
 void TForm1::OpenDataFile(const QString& fileName) {
+  const std::string name = QFile::encodeName(fileName).toStdString();
+  if (IsSessionFileName(name)) {
+    // Read whole first: a broken or newer session changes nothing and says why.
+    TSession session;
+    try {
+      session = ReadSession(ReadInput(name));
+    } catch (const TSessionError& e) {
+      throw TSessionError("cannot open " + name + ": " + e.what());
+    }
+    RestoreSession(session);
+    setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
+    FOpenFolder = QFileInfo(fileName).absolutePath();
+    return;
+  }
   // Read first: a file that cannot be read changes nothing.
   const std::string text = ReadDataInput(QFile::encodeName(fileName).toStdString(), FFormat);
   TakeInputText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -49,7 +64,7 @@ void TForm1::OpenDataFileClick() {
   } else {
     fileName = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open data file"), FOpenFolder.isEmpty() ? FSaveFolder : FOpenFolder,
-        QStringLiteral("Data files (*.tsv *.txt *.csv *.tab);;All files (*)"));
+        QStringLiteral("Data files (*.tsv *.txt *.csv *.tab *.pellmark);;All files (*)"));
   }
   if (!fileName.isEmpty()) OpenDataFile(fileName);
 }

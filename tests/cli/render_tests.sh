@@ -177,4 +177,21 @@ expect_eq "summary to a full disk" "$?" 2
 expect_contains "summary to a full disk: message" "$(cat "$WORK/stderr")" "No space left on device"
 expect_eq "summary to a full disk: no file" "$(ls "$WORK/ok" | grep -c full.svg)" 0
 
+# Sessions: a state reached by a script is saved and rendered again identically; --set still
+# applies after it; a broken session is refused in one line.
+run "$DATA" -o "$WORK/ok/state.pellmark" --preset ziru --set DrawGrid=true --press width+
+expect_eq "session written" "$code" 0
+run "$WORK/ok/state.pellmark" -o "$WORK/ok/from-session.svg"
+run "$DATA" -o "$WORK/ok/direct.svg" --preset ziru --set DrawGrid=true --press width+
+cmp -s "$WORK/ok/from-session.svg" "$WORK/ok/direct.svg"
+expect_eq "session renders the same chart" "$?" 0
+run "$WORK/ok/state.pellmark" -o "$WORK/ok/more.svg" --set DrawGrid=false
+expect_eq "set after session" "$(grep -c 'grid-line' "$WORK/ok/more.svg")" 0
+expect_eq "summary of a session" "$("$PELLMARK" summary "$WORK/ok/state.pellmark")" "$("$PELLMARK" summary "$DATA")"
+printf '{"format": "pellmark-session", "version": 9}' >"$WORK/new.pellmark"
+run "$WORK/new.pellmark" -o "$WORK/ok/x.svg"
+expect_eq "newer session exit" "$code" 2
+expect_contains "newer session message" "$err" "newer Pellmark"
+expect_eq "newer session: no file" "$(ls "$WORK/ok/x.svg" 2>/dev/null)" ""
+
 finish

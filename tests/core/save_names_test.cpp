@@ -25,7 +25,7 @@ TEST(SaveNames, FormatByTheLowerCasedExtension) {
       {"e.TIFF", TImageFormat::Tiff, "e.TIFF"},    {"f.pdf", TImageFormat::Pdf, "f.pdf"},
       {"g.svg", TImageFormat::Svg, "g.svg"},       {"b.txt", TImageFormat::Svg, "b.svg"},
       {"noext", TImageFormat::Svg, "noext.svg"},   {"/x.d/fig", TImageFormat::Svg, "/x.d/fig.svg"},
-      {"/x/.png", TImageFormat::Png, "/x/.png"},   {"out/", TImageFormat::Svg, "out/"},
+      {"/x/.png", TImageFormat::Png, "/x/.png"},   {"s.Pellmark", TImageFormat::Session, "s.Pellmark"},   {"out/", TImageFormat::Svg, "out/"},
   };
   for (Case c : cases) {
     std::string name = c.name;
@@ -40,8 +40,9 @@ TEST(SaveNames, FolderAndNameParts) {
   EXPECT_EQ(FolderPartOf("a.svg"), "");
   EXPECT_EQ(NamePartOf("a.svg"), "a.svg");
   EXPECT_EQ(ExtensionOf("/a.b/c"), "");
-  ASSERT_EQ(SaveFilters().size(), 6u);
+  ASSERT_EQ(SaveFilters().size(), 7u);
   EXPECT_EQ(SaveFilters()[0].first, "Scalable Vector Graphics files (*.svg)");
   EXPECT_EQ(SaveFilters()[4].first, "PDF files (*.pdf)");
-  EXPECT_EQ(SaveFilters()[5].second, "*.*");
+  EXPECT_EQ(SaveFilters()[5].first, "Pellmark session (*.pellmark)");
+  EXPECT_EQ(SaveFilters()[6].second, "*.*");
 }

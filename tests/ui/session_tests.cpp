@@ -1,0 +1,177 @@
+// Sessions in the window: saved and opened again to the same controls and the same chart;
+// broken files refused; undo and redo through a sequence of user actions.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sstream>
+
+#include "core/settings_by_name.h"
+#include "core/svg.h"
+#include "ui/form_main.h"
+
+using namespace pellmark;
+
+namespace {
+
+std::string Svg(const TForm1& f) {
+  std::ostringstream out;
+  WriteSvgDocument(f.Data(), f.Settings(), out, f.LayoutContext());
+  return out.str();
+}
+
+void Paste(TForm1& f, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  f.btnPaste->click();
+}
+
+const QString Data4 = "Ctrl\tDrug\tCtrl\tDrug\n1.5\t3\t2\t4.25\n2\t3.5\t2.5\t5\n\t\t\t\n1\t4\t3\t4.5\n";
+
+}  // namespace
+
+class SessionTests : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void roundTrip_data() {
+    QTest::addColumn<int>("state");
+    const char* names[] = {"start", "paste", "preset", "hidden row", "controls"};
+    for (int i = 0; i < 5; ++i) QTest::newRow(names[i]) << i;
+  }
+
+  // Saved through the save dialog and opened in a new window: every control, the data and the
+  // chart are back.
+  void roundTrip() {
+    QFETCH(int, state);
+    QTemporaryDir dir;
+    TForm1 f;
+    if (state >= 1) Paste(f, Data4);
+    if (state >= 2) f.btnZIRU->click();
+    if (state >= 3) emit f.lbSubgroup[1]->DoubleClicked();
+    if (state >= 4) {
+      f.cbDrawGrid->setChecked(true);
+      f.tbAxisLine->SetValue(3);
+      f.edLowY->SetText("-1");
+      f.cbErrorBar->setCurrentIndex(2);
+    }
+    const QString file = dir.filePath("figure.pellmark");
+    f.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
+    f.btnSaveSVG->click();
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(f.SaveFileName(), QString("figure.pellmark"));
+
+    TForm1 g;
+    g.OpenDataFile(file);
+    QCOMPARE(g.windowTitle(), QString("Pellmark, 0.1 beta - figure.pellmark"));
+    QVERIFY(g.Panel() == f.Panel());
+    QVERIFY(g.Settings() == f.Settings());
+    QCOMPARE(Svg(g), Svg(f));
+    QCOMPARE(g.memoSummary->toPlainText(), f.memoSummary->toPlainText());
+    // `pellmark render FILE.pellmark` builds its settings the same way.
+    const TSession session = g.CurrentSession();
+    QVERIFY(BuildSessionModel(session.Panel, g.Data(), {}, g.LayoutContext()).Settings ==
+            g.Settings());
+  }
+
+  // A broken or newer file changes nothing and says why.
+  void brokenFilesAreRefused() {
+    QTemporaryDir dir;
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    Paste(f, Data4);
+    const TPlotSettings before = f.Settings();
+    const std::pair<const char*, const char*> files[] = {
+        {"{\"format\": \"pellmark-session\", \"version\": 7}", "newer Pellmark"},
+        {"{\"format\": \"pellmark-session\", \"ver", "broken session"},
+        {"Ctrl\tDrug\n1\t2\n", "broken session"},
+    };
+    for (const auto& [content, message] : files) {
+      QFile out(dir.filePath("bad.pellmark"));
+      QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(content);
+      out.close();
+      f.OpenDialogHook = [&] { return dir.filePath("bad.pellmark"); };
+      QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+      QVERIFY2(f.lbMessage->text().contains(message), qPrintable(f.lbMessage->text()));
+      QVERIFY(f.Settings() == before);
+    }
+  }
+
+  // Each user action is one step back; a paste in the middle is one too; a new action after
+  // undoing ends the redo branch.
+  void undoAndRedo() {
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.UndoSteps(), 0);
+    std::vector<TPanel> panels{f.Panel()};
+    std::vector<std::string> inputs{f.memoInput->Text().toStdString()};
+    auto step = [&] {
+      panels.push_back(f.Panel());
+      inputs.push_back(f.memoInput->Text().toStdString());
+    };
+    f.cbDrawGrid->setChecked(true);
+    step();
+    Paste(f, Data4);
+    step();
+    f.btnWembrel->click();
+    step();
+    f.tbAxisLine->SetValue(3);  // with the tick width following it: one step
+    step();
+    QCOMPARE(f.UndoSteps(), 4);
+    for (int i = 3; i >= 0; --i) {
+      QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY2(f.Panel() == panels[static_cast<size_t>(i)], qPrintable(QString::number(i)));
+      QCOMPARE(f.memoInput->Text().toStdString(), inputs[static_cast<size_t>(i)]);
+    }
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);  // nothing before the start
+    QVERIFY(f.Panel() == panels[0]);
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(f.Panel() == panels[2]);
+    QCOMPARE(f.Data().Subgroups.size(), size_t{4});
+    QCOMPARE(f.RedoSteps(), 2);
+    f.cbShowMidlines->setChecked(true);  // a new action: no redo any more
+    QCOMPARE(f.RedoSteps(), 0);
+    QCOMPARE(f.UndoSteps(), 3);
+  }
+
+  // A bar dragged through several values is one step, recorded when it is let go.
+  void dragIsOneStep() {
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const TPanel before = f.Panel();
+    const int steps = f.UndoSteps();
+    f.tbGroupGaps->setSliderDown(true);
+    for (int v = f.tbGroupGaps->value() + 1, n = 0; n < 5; ++v, ++n) f.tbGroupGaps->setValue(v);
+    QCOMPARE(f.UndoSteps(), steps);
+    f.tbGroupGaps->setSliderDown(false);
+    QTRY_COMPARE(f.UndoSteps(), steps + 1);
+    QVERIFY(!(f.Panel() == before));
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(f.Panel() == before);
+  }
+
+  void undoKeepsAtMostAHundredSteps() {
+    TForm1 f;
+    for (int i = 0; i < 130; ++i) f.cbDrawGrid->setChecked(!f.cbDrawGrid->isChecked());
+    QCOMPARE(f.UndoSteps(), 100);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TForm1::ScreenAreaHook = [] { return QRect(0, 0, 1920, 1400); };
+  SessionTests t;
+  return QTest::qExec(&t, argc, argv);
+}
+
+#include "session_tests.moc"
