@@ -2,6 +2,7 @@
 // The parsed input: groups of subgroups (one per input column), each split into repeats
 // (independent experiments). Sums are cached by Calc so that statistics cost a few operations.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,19 @@ namespace pellmark {
 inline constexpr double MaxDouble = 1.7976931348623157e308;
 
 using TDoubles = std::vector<double>;
+
+// Limits that keep memory in proportion to what a chart can show. The cells of numeric rows
+// (empty cells included) and the columns that hold numbers are counted; beyond either limit
+// the parser refuses the text instead of running out of memory.
+inline constexpr int64_t MaxDataCells = int64_t{1} << 28;  // 268,435,456
+inline constexpr int32_t MaxDataColumns = 65536;
+
+// Thrown by ParseLines and ParseText when the text exceeds a limit; the record is unchanged.
+// what() is the message for the user, e.g. "the data has more than 268435456 cells".
+class TDataLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // One repeat of one subgroup.
 struct TExpDataSet {
@@ -98,6 +112,9 @@ struct TGroupDataSets {
   double MaxX = 0;
   TParseReport Report;  // rebuilt by every parse; never changes the data above
 
+  // Both throw TDataLimitError (and leave the record as it was) when the text exceeds
+  // MaxDataCells or MaxDataColumns. Memory stays in proportion to the values: empty cells and
+  // columns without numbers cost nothing.
   void ParseLines(const TStringViews& lines, TFormatSettings fs = FullStop);
   // Splits text into lines as a text box does and parses them.
   void ParseText(std::string_view text, TFormatSettings fs = FullStop);
@@ -114,6 +131,10 @@ struct TGroupDataSets {
   double MaxValue() const;  // -MaxDouble without data
   // X positions place the subgroups along a horizontal axis.
   bool IsXMode() const { return !Groups.empty() && MinX > -MaxDouble && MinX != MaxX; }
+
+ private:
+  template <class Cursor>
+  void Parse(Cursor& lines, TFormatSettings fs);
 };
 
 }  // namespace pellmark
