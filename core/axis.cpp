@@ -9,9 +9,15 @@ double NiceStep(double rawStep, double factor) {
   static constexpr double multipliers[] = {1, 2, 2.5, 4, 5, 6, 8, 10};
   const double c = std::pow(10.0, std::floor(std::log10(rawStep)));
   const double wanted = rawStep * factor;
-  for (double t : multipliers)
-    if (wanted <= c * t) return c * t;
-  return c * 20;
+  double largest = c;
+  for (double t : multipliers) {
+    const double candidate = c * t;
+    if (!std::isfinite(candidate)) break;  // steps near the double limit
+    largest = candidate;
+    if (wanted <= candidate) return candidate;
+  }
+  const double last = c * 20;
+  return std::isfinite(last) ? last : largest;
 }
 
 double FloorToStep(double step, double v) {
@@ -27,6 +33,18 @@ double CeilToStep(double step, double v) {
   if (c - v < 0.6 * step) c += step;
   return c;
 }
+
+namespace {
+
+// A quarter of the span; data near both ends of the double range have a span beyond it.
+double QuarterSpan(double mn, double mx) {
+  const double span = mx - mn;
+  return std::isfinite(span) ? span / 4 : mx / 4 - mn / 4;
+}
+
+double ClampToAxis(double v) { return std::clamp(v, -AxisLimit, AxisLimit); }
+
+}  // namespace
 
 bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& step) {
   const double mn = data.MinValue();
@@ -51,7 +69,7 @@ bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& st
       lo = 0;
       hi = 4 * st;
     } else {
-      st = NiceStep((mx - mn) / 4, 1.3);
+      st = NiceStep(QuarterSpan(mn, mx), 1.3);
       lo = std::max(FloorToStep(st, mn), 0.0);
       hi = CeilToStep(st, mx);
     }
@@ -60,11 +78,11 @@ bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& st
     hi = 0;
     lo = -4 * st;
   } else if (mx < 0) {
-    st = NiceStep((mx - mn) / 4, 1.3);
+    st = NiceStep(QuarterSpan(mn, mx), 1.3);
     lo = FloorToStep(st, mn);
     hi = std::min(CeilToStep(st, mx), 0.0);
   } else {
-    st = NiceStep((mx - mn) / 4, 1.3);
+    st = NiceStep(QuarterSpan(mn, mx), 1.3);
     lo = FloorToStep(st, mn);
     hi = CeilToStep(st, mx);
     // Symmetric around zero where the smaller side still keeps some room for its data.
@@ -72,8 +90,9 @@ bool AutoRange(const TGroupDataSets& data, double& low, double& high, double& st
     if (lo < -hi && mn + hi > room) lo = -hi;
     if (hi > -lo && -lo - mx > room) hi = -lo;
   }
-  low = lo;
-  high = hi;
+  // Limits beyond the double range become the largest value that still reads back as a number.
+  low = ClampToAxis(lo);
+  high = ClampToAxis(hi);
   step = st;
   return true;
 }
@@ -83,18 +102,19 @@ TEffectiveRange EffectiveRange(const TPlotSettings& s) {
   r.Lo = std::min(s.LowY, s.HighY);
   r.Hi = std::max(s.LowY, s.HighY);
   r.Step = s.YStep;
-  if (r.Step == 0) r.Step = (r.Hi - r.Lo) / 4;
+  if (r.Step == 0) r.Step = QuarterSpan(r.Lo, r.Hi);
   if (r.Step == 0) r.Step = 10;
   if (r.Hi == r.Lo) {
-    r.Lo -= 2 * r.Step;
-    r.Hi += 2 * r.Step;
+    r.Lo = std::max(r.Lo - 2 * r.Step, -MaxDouble);
+    r.Hi = std::min(r.Hi + 2 * r.Step, MaxDouble);
   }
   return r;
 }
 
 double FirstTick(double lo, double step) {
   double t = std::trunc(lo / step) * step;
-  if (t > lo) t -= step;
+  // Below the lowest double there is no tick; the walk then starts at the first one inside.
+  if (t > lo && std::isfinite(t - step)) t -= step;
   return t;
 }
 
@@ -104,7 +124,9 @@ std::vector<double> TickValues(double lo, double hi, double step,
   if (!(step > 0) || !std::isfinite(step)) return ticks;
   const double first = FirstTick(lo, step);
   // Written so that a NaN or an overflow to infinity also refuses the walk.
-  if (!std::isfinite(first) || !((hi - first) / step + 1 <= MaxTickCount)) return ticks;
+  double steps = (hi - first) / step;
+  if (!std::isfinite(hi - first)) steps = (hi / 2 - first / 2) / step * 2;
+  if (!std::isfinite(first) || !(steps + 1 <= MaxTickCount)) return ticks;
   for (double t = first; inRange(t);) {
     // inRange may admit one tick a hair above hi; anything beyond that is a runaway walk.
     if (ticks.size() > static_cast<size_t>(MaxTickCount)) return {};

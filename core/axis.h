@@ -8,6 +8,10 @@
 
 namespace pellmark {
 
+// The largest axis limit whose "%g" text reads back as a number (MaxDouble rounds up to 15
+// digits beyond the double range); AutoRange keeps its limits within +-AxisLimit.
+inline constexpr double AxisLimit = 1.7976931348623e308;
+
 double NiceStep(double rawStep, double factor);
 double FloorToStep(double step, double v);
 double CeilToStep(double step, double v);

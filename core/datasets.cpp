@@ -10,11 +10,48 @@ namespace pellmark {
 
 namespace {
 
-// Sample spread from cached sums; a variance term that rounding made negative gives 0.
-double Spread(double sum, double sumSq, int32_t count, bool standardError) {
+// Mean, sample standard deviation and standard error of values whose plain sums overflow:
+// every value is divided by the largest magnitude first, so that no partial sum can leave
+// the double range for finite inputs. A spread beyond the range reads as MaxDouble.
+template <class Each>
+double ScaledMean(const Each& each, int32_t count) {
+  double big = 0;
+  each([&](double v) { big = std::max(big, std::fabs(v)); });
+  if (!(big > 0) || !std::isfinite(big)) return 0;
+  double sum = 0;
+  each([&](double v) { sum += v / big; });
+  return sum / count * big;
+}
+
+template <class Each>
+double ScaledSpread(const Each& each, int32_t count, bool standardError) {
+  double big = 0;
+  each([&](double v) { big = std::max(big, std::fabs(v)); });
+  if (!(big > 0) || !std::isfinite(big)) return 0;
+  double sum = 0;
+  each([&](double v) { sum += v / big; });
+  const double mean = sum / count;
+  double squares = 0;
+  each([&](double v) {
+    const double d = v / big - mean;
+    squares += d * d;
+  });
+  double var = squares / (count - 1);
+  if (standardError) var /= count;
+  const double spread = std::sqrt(var) * big;
+  return std::isfinite(spread) ? spread : MaxDouble;
+}
+
+// Sample spread from cached sums; a variance term that rounding made negative gives 0. Sums
+// that overflowed are replaced by the scaled computation over the values themselves.
+template <class Each>
+double Spread(double sum, double sumSq, int32_t count, bool standardError, const Each& each) {
   if (count == 0) return 0;
   if (count == 1) return -1;
-  double var = (sumSq - sum * sum / count) / (count - 1);
+  const double squareOfSum = sum * sum;
+  if (!std::isfinite(sumSq) || !std::isfinite(squareOfSum))
+    return ScaledSpread(each, count, standardError);
+  double var = (sumSq - squareOfSum / count) / (count - 1);
   if (standardError) var /= count;
   return var > 0 ? std::sqrt(var) : 0.0;
 }
@@ -31,6 +68,12 @@ void TExpDataSet::Calc() {
     Sum += v;
     SumSq += v * v;
   }
+}
+
+double TExpDataSet::Mean() const {
+  if (Count == 0) return 0.0;
+  if (std::isfinite(Sum)) return Sum / Count;
+  return ScaledMean([this](auto f) { for (double v : Values) f(v); }, Count);
 }
 
 double TExpDataSet::MinValue() const {
@@ -99,18 +142,49 @@ double TSubgroupDataSets::GetValue(int index) const {
   return 0;
 }
 
+namespace {
+
+struct TEachRepeatMean {
+  const TSubgroupDataSets& S;
+  template <class F>
+  void operator()(F&& f) const {
+    for (const auto& r : S.Repeats) f(r.Mean());
+  }
+};
+
+struct TEachValue {
+  const TSubgroupDataSets& S;
+  template <class F>
+  void operator()(F&& f) const {
+    for (const auto& r : S.Repeats)
+      for (double v : r.Values) f(v);
+  }
+};
+
+}  // namespace
+
 double TSubgroupDataSets::MeanRepeats() const {
-  return RepeatCount == 0 ? 0.0 : MeanSum / RepeatCount;
+  if (RepeatCount == 0) return 0.0;
+  if (std::isfinite(MeanSum)) return MeanSum / RepeatCount;
+  return ScaledMean(TEachRepeatMean{*this}, RepeatCount);
 }
 double TSubgroupDataSets::SDRepeats() const {
-  return Spread(MeanSum, MeanSumSq, RepeatCount, false);
+  return Spread(MeanSum, MeanSumSq, RepeatCount, false, TEachRepeatMean{*this});
 }
 double TSubgroupDataSets::SEMRepeats() const {
-  return Spread(MeanSum, MeanSumSq, RepeatCount, true);
+  return Spread(MeanSum, MeanSumSq, RepeatCount, true, TEachRepeatMean{*this});
 }
-double TSubgroupDataSets::MeanAll() const { return PointCount == 0 ? 0.0 : Sum / PointCount; }
-double TSubgroupDataSets::SDAll() const { return Spread(Sum, SumSq, PointCount, false); }
-double TSubgroupDataSets::SEMAll() const { return Spread(Sum, SumSq, PointCount, true); }
+double TSubgroupDataSets::MeanAll() const {
+  if (PointCount == 0) return 0.0;
+  if (std::isfinite(Sum)) return Sum / PointCount;
+  return ScaledMean(TEachValue{*this}, PointCount);
+}
+double TSubgroupDataSets::SDAll() const {
+  return Spread(Sum, SumSq, PointCount, false, TEachValue{*this});
+}
+double TSubgroupDataSets::SEMAll() const {
+  return Spread(Sum, SumSq, PointCount, true, TEachValue{*this});
+}
 
 double TSubgroupDataSets::MinValue() const {
   double m = MaxDouble;

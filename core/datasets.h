@@ -40,7 +40,7 @@ struct TExpDataSet {
 
   void AddValue(double v) { Values.push_back(v); }
   void Calc();
-  double Mean() const { return Count == 0 ? 0.0 : Sum / Count; }
+  double Mean() const;  // finite for finite values, also where Sum overflowed
   double MinValue() const;  // +MaxDouble when empty
   double MaxValue() const;  // -MaxDouble when empty
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "core/axis.h"
@@ -43,6 +45,69 @@ std::string TickLabelText(double v, int32_t d, TFormatSettings fs) {
 
 namespace {
 
+// v in scientific notation with the given number of decimals in the mantissa, trailing zeros
+// dropped, written as FormatG writes it: 1.5E-6, -8E307.
+std::string ScientificText(double v, int decimals, TFormatSettings fs) {
+  if (v == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
+  std::string s(buf);
+  const size_t e = s.find('e');
+  std::string mantissa = s.substr(0, e);
+  // The C library writes the separator of its own locale: any non-digit after the sign is it.
+  bool separator = false;
+  for (size_t i = 1; i < mantissa.size(); ++i)
+    if (mantissa[i] < '0' || mantissa[i] > '9') {
+      mantissa[i] = fs.DecimalSeparator;
+      separator = true;
+    }
+  if (separator) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == fs.DecimalSeparator) mantissa.pop_back();
+  }
+  return mantissa + "E" + std::to_string(std::atoi(s.c_str() + e + 1));
+}
+
+}  // namespace
+
+std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_t d,
+                                        TFormatSettings fs) {
+  std::vector<std::string> texts;
+  texts.reserve(ticks.size());
+  bool plain = true;
+  for (double t : ticks) {
+    texts.push_back(TickLabelText(t, d, fs));
+    if (texts.back().size() > MaxPlainLabelLength ||
+        (texts.size() > 1 && texts.back() == texts[texts.size() - 2]))
+      plain = false;
+  }
+  if (plain) return texts;
+
+  // A tick that repeated addition left a hair away from 0 is 0.
+  double spacing = 0;
+  for (size_t i = 1; i < ticks.size(); ++i) {
+    const double gap = std::fabs(ticks[i] / 2 - ticks[i - 1] / 2) * 2;
+    if (gap > 0 && (spacing == 0 || gap < spacing)) spacing = gap;
+  }
+  // Enough digits that the labels differ and each reads within a hundredth of a step of its tick.
+  for (int decimals = 0; decimals <= 16; ++decimals) {
+    bool enough = true;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      const double t = std::fabs(ticks[i]) < spacing * 1e-6 ? 0.0 : ticks[i];
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.*e", decimals, t);
+      const double shown = std::strtod(buf, nullptr);
+      if (!(std::fabs(shown / 2 - t / 2) <= spacing / 200)) enough = false;
+      texts[i] = ScientificText(t, decimals, fs);
+      if (i > 0 && texts[i] == texts[i - 1]) enough = false;
+    }
+    if (enough) break;
+  }
+  return texts;
+}
+
+namespace {
+
 // The walk of the label measurement admits a tick that repeated addition left a hair above the
 // top, as the drawing does, so that every drawn label is measured.
 std::vector<double> MeasuredTicks(const TPlotSettings& s) {
@@ -58,9 +123,8 @@ int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx)
   // column holds the widest label whatever the display's scale.
   const double pixelSize = LabelFontFactor * s.FontSize;
   double widest = 0;
-  for (double t : MeasuredTicks(s))
-    widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize,
-                                                      TickLabelText(t, d, ctx.Format)));
+  for (const std::string& text : TickLabelTexts(MeasuredTicks(s), d, ctx.Format))
+    widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize, text));
   if (!(widest > 0)) return 0;
   const double w = std::nearbyint(widest + s.LabelGap);  // halves to even
   if (!(w < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();

@@ -2,6 +2,7 @@
 // Tick label texts, the width of the label column and the default chart width.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/datasets.h"
 #include "core/format.h"
@@ -30,6 +31,13 @@ inline constexpr double LabelFontFactor = 2.0;
 int32_t LowestDigitExponent(double x);
 int32_t LabelDecimals(const TPlotSettings& s);
 std::string TickLabelText(double v, int32_t d, TFormatSettings fs = FullStop);
+// Labels longer than this switch the whole axis to scientific notation.
+inline constexpr size_t MaxPlainLabelLength = 20;
+// The labels of ascending ticks: TickLabelText, unless that would give a label longer than
+// MaxPlainLabelLength or the same text for two adjacent ticks; then every label is written in
+// scientific notation (like 1.6E308 or 2E-9) with just enough digits to tell them apart.
+std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_t d,
+                                        TFormatSettings fs = FullStop);
 int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx);
 int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
                      const TLayoutContext& ctx, int32_t& allowance);

@@ -79,8 +79,41 @@ TPlotFrame MakePlotFrame(const TPlotSettings& settings) {
   f.Step = r.Step;
   f.Margin = settings.Margin;
   f.PlotHeight = settings.Height - 2.0 * settings.Margin;
-  f.Scale = f.PlotHeight / (f.Hi - f.Lo);
+  f.HalfSpan = !std::isfinite(f.Hi - f.Lo);
+  f.Scale = f.PlotHeight / (f.HalfSpan ? f.Hi / 2 - f.Lo / 2 : f.Hi - f.Lo);
+  if (!std::isfinite(f.Scale)) {
+    // Ends a few smallest doubles apart: no picture can tell them apart. The range of data
+    // that are all 0 is shown around their middle instead.
+    const double mid = f.Lo / 2 + f.Hi / 2;
+    f.Lo = mid - 1;
+    f.Hi = mid + 1;
+    f.Step = 0.5;
+    f.HalfSpan = false;
+    f.RangeReplaced = true;
+    f.Scale = f.PlotHeight / (f.Hi - f.Lo);
+  }
   return f;
+}
+
+std::vector<double> FrameTicks(const TPlotFrame& frame) {
+  // The walk goes on while a tick is at most 0.01 above the top edge: repeated addition can
+  // leave the tick at hi a hair above it (0.1 + 0.1 + 0.1 > 0.3), and it must still be drawn.
+  const double topLimit = frame.Margin - 0.01;
+  return TickValues(frame.Lo, frame.Hi, frame.Step,
+                    [&](double t) { return frame.ValueToY(t) >= topLimit; });
+}
+
+std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
+  const TPlotFrame frame = MakePlotFrame(settings);
+  if (frame.RangeReplaced)
+    return "Y range " + FormatG(settings.LowY, fs) + " to " + FormatG(settings.HighY, fs) +
+           " not drawn: its ends are too close together; " + FormatG(frame.Lo, fs) + " to " +
+           FormatG(frame.Hi, fs) + " is shown";
+  if (FrameTicks(frame).empty())
+    return "Tick step " + FormatG(frame.Step, fs) + " not drawn: from " + FormatG(frame.Lo, fs) +
+           " to " + FormatG(frame.Hi, fs) + " it would need more than " +
+           FormatInt(MaxTickCount) + " ticks";
+  return {};
 }
 
 namespace {
@@ -130,11 +163,7 @@ void TLayout::Run() {
   plotLeft_ = static_cast<float>(labelWidth) + s_.Margin + s_.TickLength;
   plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
 
-  // The walk goes on while a tick is at most 0.01 above the top edge: repeated addition can
-  // leave the tick at hi a hair above it (0.1 + 0.1 + 0.1 > 0.3), and it must still be drawn.
-  const double topLimit = frame_.Margin - 0.01;
-  const std::vector<double> ticks = TickValues(
-      frame_.Lo, frame_.Hi, frame_.Step, [&](double t) { return Y(t) >= topLimit; });
+  const std::vector<double> ticks = FrameTicks(frame_);
 
   DrawFrame(ticks);
   if (LabelsEnabled(s_)) DrawLabels(ticks);
@@ -170,13 +199,13 @@ void TLayout::DrawFrame(const std::vector<double>& ticks) {
 }
 
 void TLayout::DrawLabels(const std::vector<double>& ticks) {
-  const int32_t d = LabelDecimals(s_);
   const double x = plotLeft_ - s_.TickLength - s_.LabelGap;
+  std::vector<double> shown;
+  for (double t : ticks)
+    if (frame_.IsInPlot(Y(t))) shown.push_back(t);
+  std::vector<std::string> texts = TickLabelTexts(shown, LabelDecimals(s_), ctx_.Format);
   e_.AddGroupBegin(AxisStyle);
-  for (double t : ticks) {
-    const double y = Y(t);
-    if (frame_.IsInPlot(y)) e_.AddText(TickStyle, TickLabelText(t, d, ctx_.Format), x, y);
-  }
+  for (size_t i = 0; i < shown.size(); ++i) e_.AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
   e_.AddGroupEnd(AxisStyle);
 }
 

@@ -52,11 +52,28 @@ void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& setting
 struct TPlotFrame {
   double Lo = 0, Hi = 0, Step = 0;
   double Margin = 0, PlotHeight = 0, Scale = 0;
-  double ValueToY(double v) const { return (Hi - v) * Scale + Margin; }
+  // The range is wider than the largest double: distances are taken at half size.
+  bool HalfSpan = false;
+  // The given range could not be drawn (its ends too close to tell apart) and was replaced.
+  bool RangeReplaced = false;
+  double ValueToY(double v) const {
+    const double y = (HalfSpan ? (Hi / 2 - v / 2) : (Hi - v)) * Scale + Margin;
+    // Far off the chart: kept finite, so that packing and output never meet an infinity.
+    constexpr double far = 3.4028234663852886e38;  // the largest float
+    return y > far ? far : (y < -far ? -far : y);
+  }
   bool IsInPlot(double y) const {
     return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01;
   }
 };
 TPlotFrame MakePlotFrame(const TPlotSettings& settings);
+
+// The tick values of a drawing, bottom up, as the layout walks them; empty when the step
+// needs more than MaxTickCount ticks.
+std::vector<double> FrameTicks(const TPlotFrame& frame);
+
+// Which setting the chart does not show as given, and why, in one line for the status line or
+// standard error; empty when everything is drawn as set.
+std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
 
 }  // namespace pellmark

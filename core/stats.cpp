@@ -1,6 +1,7 @@
 #include "core/stats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace pellmark {
@@ -20,7 +21,11 @@ double Percentile(const std::vector<double>& sorted, double p) {
   if (pos <= 0) return sorted[0];
   const size_t i = static_cast<size_t>(pos);
   if (i + 1 >= k) return sorted[k - 1];
-  return sorted[i] + (sorted[i + 1] - sorted[i]) * (pos - static_cast<double>(i));
+  const double frac = pos - static_cast<double>(i);
+  const double gap = sorted[i + 1] - sorted[i];
+  // Values of opposite sign near the double limit: the gap overflows, the weighted sum does not.
+  if (!std::isfinite(gap)) return sorted[i] * (1 - frac) + sorted[i + 1] * frac;
+  return sorted[i] + gap * frac;
 }
 
 std::vector<double> FilterValues(const std::vector<double>& values,

@@ -331,8 +331,9 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         written = AppendSymbol(s, e, settings);
         break;
       case TDrawElementKind::dkBox: {
-        const double y1 = e.Y1, y2 = e.Y2;
-        AppendRect(s, e.X1, y2 > y1 ? y1 : y2, static_cast<double>(e.X2) - e.X1,
+        // SVG forbids a negative width or height: the corners are taken in either order.
+        const double x1 = e.X1, x2 = e.X2, y1 = e.Y1, y2 = e.Y2;
+        AppendRect(s, x2 > x1 ? x1 : x2, y2 > y1 ? y1 : y2, x2 > x1 ? x2 - x1 : x1 - x2,
                    y2 > y1 ? y2 - y1 : y1 - y2);
         s += "class=\"box-";
         AppendInt(s, static_cast<long long>(e.Index) + 1);

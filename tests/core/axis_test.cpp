@@ -120,13 +120,15 @@ TEST(Ticks, RunawayWalksAreRefused) {
       {-80, 80, 1e-300},        // far more than the bound
       {1e17, 1e17 + 64, 1},     // adding the step no longer changes the tick
       {0, 1000, 1},             // 1001 ticks
-      {-1e308, 1e308, 1e307},   // the span overflows
+      {-1e308, 1e308, 1e305},   // the span overflows and needs 2001 ticks
       {-80, 80, 0},  {-80, 80, -40}, {-80, 80, nan}, {-80, 80, inf}, {nan, 80, 40},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(TickValues(c.lo, c.hi, c.step, upTo(c.hi)).empty())
         << c.lo << ".." << c.hi << " / " << c.step;
   EXPECT_EQ(TickValues(0, 999, 1, upTo(999)).size(), static_cast<size_t>(MaxTickCount));
+  // A span beyond the double range is walked when its ticks are few.
+  EXPECT_EQ(TickValues(-1e308, 1e308, 1e307, upTo(1e308)).size(), 21u);
   // A walk that refuses no tick on its own still ends.
   EXPECT_TRUE(TickValues(0, 10, 1, [](double) { return true; }).empty());
 }
