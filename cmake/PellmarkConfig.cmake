@@ -19,3 +19,12 @@ if(PELLMARK_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(pellmark_config INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+if(PELLMARK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PELLMARK_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz targets link the fuzzer's main.
+  target_compile_options(pellmark_config INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pellmark_config INTERFACE -fsanitize=address,undefined)
+endif()

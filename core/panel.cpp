@@ -163,6 +163,7 @@ double RepairYStep(double step, double low, double high) {
   if (step < 0) return -step;
   if (step == 0) {
     double s = std::fabs(high - low) / 4;
+    if (!std::isfinite(s)) s = std::fabs(high / 4 - low / 4);  // a span beyond the double range
     if (s == 0) s = std::fabs(high) / 2;
     if (s == 0) s = 1;
     return s;

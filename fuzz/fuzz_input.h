@@ -1,0 +1,60 @@
+#pragma once
+// What the fuzz targets share: the split of one input into settings and data, and the checks
+// that every drawing must pass.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_settings.h"
+#include "datasets.h"
+#include "labels.h"
+
+namespace pellmark::fuzz {
+
+// Bytes before the first NUL are settings, one NAME=VALUE per line; the rest is the data.
+// Without a NUL everything is data.
+struct TFuzzInput {
+  std::vector<TSettingAssignment> Assignments;
+  std::string_view Data;
+};
+
+inline TFuzzInput SplitFuzzInput(const uint8_t* bytes, size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(bytes), size);
+  TFuzzInput in;
+  const size_t nul = all.find('\0');
+  if (nul == std::string_view::npos) {
+    in.Data = all;
+    return in;
+  }
+  in.Data = all.substr(nul + 1);
+  for (std::string_view line : SplitLines(all.substr(0, nul))) {
+    try {
+      in.Assignments.push_back(ParseAssignment(line));
+    } catch (const TCliError&) {
+    }
+  }
+  return in;
+}
+
+// Widths like a proportional font: enough for the layout to make real decisions.
+class TFuzzMeasurer : public ITextMeasurer {
+ public:
+  double TextWidth(const std::string&, double pixelSize, const std::string& text) const override {
+    return 0.55 * pixelSize * static_cast<double>(text.size());
+  }
+};
+
+[[noreturn]] inline void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+inline void Check(bool ok, const char* what) {
+  if (!ok) Fail(what);
+}
+
+}  // namespace pellmark::fuzz

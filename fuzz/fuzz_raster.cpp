@@ -1,0 +1,41 @@
+// The raster path on a small picture: fuzzed settings and data painted with QPainter on the
+// offscreen platform. Only crashes and sanitizer findings count here.
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include "fuzz_input.h"
+#include "qt_text_measurer.h"
+#include "raster.h"
+
+using namespace pellmark;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "fuzz_raster";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const pellmark::fuzz::TFuzzInput in = pellmark::fuzz::SplitFuzzInput(bytes, size);
+  static const QtTextMeasurer measurer;
+  TLayoutContext ctx;
+  ctx.Measurer = &measurer;
+  TGroupDataSets data;
+  data.ParseText(in.Data);
+  TPlotSettings settings;
+  try {
+    settings = BuildRenderSettings(data, TPreset::None, in.Assignments, ctx);
+  } catch (const TCliError&) {
+    return 0;
+  }
+  // A small picture keeps every run fast; the layout is the same at any size.
+  settings.Width = std::min(settings.Width, 240);
+  settings.Height = std::min(settings.Height, 200);
+  QImage image;
+  DrawToBitmap(data, settings, image, 0xFFFFFFFF, 1.0, LabelFontFactor, ctx);
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The whole render path to SVG text from fuzzed settings and data: no exception other than a
+// refusal, no non-finite number and no negative size in the document.
+#include <regex>
+#include <sstream>
+
+#include "fuzz_input.h"
+#include "layout.h"
+#include "svg.h"
+
+using namespace pellmark;
+using pellmark::fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const pellmark::fuzz::TFuzzInput in = pellmark::fuzz::SplitFuzzInput(bytes, size);
+  static const pellmark::fuzz::TFuzzMeasurer measurer;
+  TLayoutContext ctx;
+  ctx.Measurer = &measurer;
+  TGroupDataSets data;
+  data.ParseText(in.Data);
+  TPlotSettings settings;
+  try {
+    settings = BuildRenderSettings(data, TPreset::None, in.Assignments, ctx);
+  } catch (const TCliError&) {
+    return 0;
+  }
+  std::ostringstream out;
+  WriteSvgDocument(data, settings, out, ctx);
+  const std::string svg = out.str();
+  Check(svg.find("nan") == std::string::npos && svg.find("inf") == std::string::npos,
+        "no non-finite number in the SVG");
+  static const std::regex negativeSize(R"re(\s(width|height|r)="-)re");
+  Check(!std::regex_search(svg, negativeSize), "no negative width, height or radius");
+  (void)DrawingNotice(settings, FullStop);
+  return 0;
+}
