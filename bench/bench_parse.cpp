@@ -53,6 +53,23 @@ void BM_ParseMillionValues(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseMillionValues)->Unit(benchmark::kMillisecond);
 
+// 50 MB of TABs, as one line and as lines of 100 cells: empty cells must cost neither
+// memory nor much time.
+void BM_ParseFiftyMegabytesOfTabs(benchmark::State& state) {
+  std::string text(50u * 1000 * 1000, '\t');
+  if (state.range(0) > 0)
+    for (size_t i = 99; i < text.size(); i += 100) text[i] = '\n';
+  for (auto _ : state) {
+    pellmark::TGroupDataSets data;
+    data.ParseText(text);
+    benchmark::DoNotOptimize(data.Subgroups.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ParseFiftyMegabytesOfTabs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

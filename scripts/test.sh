@@ -20,3 +20,6 @@ fi
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+# The fuzz targets: replay of the seed corpus, then 20 s of fuzzing per target.
+scripts/fuzz.sh 20

@@ -403,6 +403,30 @@ class FormTests : public QObject {
     QCOMPARE(f.lbMessage->text(), QString("Row 2 gave the column names in place of row 1"));
   }
 
+  void pasteBeyondTheLimitKeepsTheData() {
+    TForm1& f = *form;
+    Paste(f, "A\tB\n1\t2\n3\t4\n");
+    const QString summary = f.memoSummary->toPlainText();
+    const QString low = f.edLowY->text();
+    QStringList wide;
+    for (int i = 0; i <= MaxDataColumns; ++i) wide << "1";
+    Paste(f, wide.join('\t'));
+    QCOMPARE(f.lbMessage->text(), QString("the data has more than 65536 columns with numbers"));
+    QCOMPARE(f.memoSummary->toPlainText(), summary);
+    QCOMPARE(f.edLowY->text(), low);
+    QCOMPARE(f.Grid1->model()->columnCount(), 2);
+    QCOMPARE(static_cast<int>(f.Data().Subgroups.size()), 2);
+  }
+
+  void stepThatCannotBeDrawnIsNamed() {
+    TForm1& f = *form;
+    f.edYSteps->SetText("0.001");
+    QCOMPARE(f.lbMessage->text(),
+             QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
+    f.edYSteps->SetText("40");
+    QCOMPARE(f.lbMessage->text(), QString());
+  }
+
   void pasteSameTextTwice() {
     TForm1& f = *form;
     const QString text = "A\tB\r\n1\t2\r\n3\t4\r\n";
