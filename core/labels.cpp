@@ -1,10 +1,10 @@
 #include "core/labels.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "core/axis.h"
 
@@ -45,27 +45,29 @@ std::string TickLabelText(double v, int32_t d, TFormatSettings fs) {
 
 namespace {
 
-// v in scientific notation with the given number of decimals in the mantissa, trailing zeros
-// dropped, written as FormatG writes it: 1.5E-6, -8E307.
-std::string ScientificText(double v, int decimals, TFormatSettings fs) {
+// v in scientific notation with the given number of decimals in the mantissa (locale-free,
+// like every number here), trailing zeros dropped, written as FormatG writes it: 1.5E-6, -8E307.
+// shown receives the value the text stands for.
+std::string ScientificText(double v, int decimals, TFormatSettings fs, double& shown) {
+  shown = 0;
   if (v == 0) return "0";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
-  std::string s(buf);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
+  const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  std::from_chars(s.data(), s.data() + s.size(), shown, std::chars_format::scientific);
   const size_t e = s.find('e');
-  std::string mantissa = s.substr(0, e);
-  // The C library writes the separator of its own locale: any non-digit after the sign is it.
-  bool separator = false;
-  for (size_t i = 1; i < mantissa.size(); ++i)
-    if (mantissa[i] < '0' || mantissa[i] > '9') {
-      mantissa[i] = fs.DecimalSeparator;
-      separator = true;
-    }
-  if (separator) {
+  std::string mantissa(s.substr(0, e));
+  if (mantissa.find('.') != std::string::npos) {
     while (mantissa.back() == '0') mantissa.pop_back();
-    if (mantissa.back() == fs.DecimalSeparator) mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
   }
-  return mantissa + "E" + std::to_string(std::atoi(s.c_str() + e + 1));
+  std::replace(mantissa.begin(), mantissa.end(), '.', fs.DecimalSeparator);
+  int exponent = 0;
+  const char* p = s.data() + e + 1;
+  if (*p == '+') ++p;  // from_chars takes a minus sign only
+  std::from_chars(p, s.data() + s.size(), exponent);
+  return mantissa + "E" + FormatInt(exponent);
 }
 
 }  // namespace
@@ -94,11 +96,9 @@ std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_
     bool enough = true;
     for (size_t i = 0; i < ticks.size(); ++i) {
       const double t = std::fabs(ticks[i]) < spacing * 1e-6 ? 0.0 : ticks[i];
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.*e", decimals, t);
-      const double shown = std::strtod(buf, nullptr);
+      double shown = 0;
+      texts[i] = ScientificText(t, decimals, fs, shown);
       if (!(std::fabs(shown / 2 - t / 2) <= spacing / 200)) enough = false;
-      texts[i] = ScientificText(t, decimals, fs);
       if (i > 0 && texts[i] == texts[i - 1]) enough = false;
     }
     if (enough) break;
