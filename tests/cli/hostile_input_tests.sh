@@ -31,7 +31,9 @@ EOF
 run() {
   local kb=$1
   shift
-  (ulimit -v "$kb" && exec "$PELLMARK" "$@") >"$WORK/stdout" 2>"$WORK/stderr"
+  local cmd=$1
+  shift
+  (ulimit -v "$kb" && exec "$PELLMARK" "$cmd" --quiet "$@") >"$WORK/stdout" 2>"$WORK/stderr"
   code=$?
   out=$(tr -d '\0' <"$WORK/stdout")
   err=$(tr -d '\0' <"$WORK/stderr")
