@@ -33,6 +33,8 @@ run() {
   shift
   local cmd=$1
   shift
+  # AddressSanitizer reserves terabytes of address space: the bound holds for plain builds.
+  if [ "${PELLMARK_SANITIZE:-0}" = 1 ]; then kb=unlimited; fi
   (ulimit -v "$kb" && exec "$PELLMARK" "$cmd" --quiet "$@") >"$WORK/stdout" 2>"$WORK/stderr"
   code=$?
   out=$(tr -d '\0' <"$WORK/stdout")
