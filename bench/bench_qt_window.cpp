@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -50,6 +51,19 @@ void BM_Paste_4x10000(benchmark::State& state) {
   for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
 }
 BENCHMARK(BM_Paste_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A paste of 20 MB of TABs, as one line: empty cells must cost the window neither memory nor
+// time. Peak RSS of the whole process is reported.
+void BM_Paste_20MB_Tabs(benchmark::State& state) {
+  TForm1 form;
+  const QString texts[2] = {QString(20 * 1000 * 1000, '\t'), QString(20 * 1000 * 1000 + 1, '\t')};
+  int i = 0;
+  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_Paste_20MB_Tabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // One step of the group gap bar on the sample: ReadSettings and DrawPlot.
 void BM_SliderStep_Sample(benchmark::State& state) {

@@ -115,15 +115,31 @@ TInputMemo::TInputMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+namespace {
+
+// The holder is never shown, and laying out a text costs the text document seconds and many
+// times the text's size in memory (a 20 MB line of TABs: 17 s and 1.7 GB). Its document
+// mirrors ordinary pastes only; Text() always holds the whole text.
+constexpr qsizetype MaxMirroredLength = 256 * 1024;
+
+void Mirror(QPlainTextEdit& memo, const QString& text) {
+  if (text.size() <= MaxMirroredLength)
+    memo.setPlainText(text);
+  else
+    memo.clear();
+}
+
+}  // namespace
+
 void TInputMemo::InitText(const QString& text) {
   text_ = text;
-  setPlainText(text);
+  Mirror(*this, text);
 }
 
 void TInputMemo::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
-  setPlainText(text);
+  Mirror(*this, text);
   emit ChangeTracking();
   emit Change();
 }
