@@ -102,6 +102,13 @@ TEST(EdgeOfDouble, AutoRangeCoversAnyFiniteData) {
   EXPECT_EQ(back, AxisLimit);
 }
 
+// Found by fuzzing: a step of 0 over a range beyond the double span became infinite.
+TEST(EdgeOfDouble, RepairedStepStaysFinite) {
+  EXPECT_EQ(RepairYStep(0, -1e308, 1e308), 5e307);
+  EXPECT_EQ(RepairYStep(-0.0, -Max, Max), 8.9884656743115785e307);
+  EXPECT_EQ(RepairYStep(0, 0, 80), 20);
+}
+
 TEST(EdgeOfDouble, NiceStepStaysFinite) {
   EXPECT_EQ(NiceStep(1.5e308, 1.3), 1e308);
   EXPECT_EQ(NiceStep(Max, 1), 1e308);
