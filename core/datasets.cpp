@@ -265,10 +265,6 @@ std::string ShortText(std::string_view text) {
   return std::string(text.substr(0, n)) + "...";
 }
 
-}  // namespace
-
-namespace {
-
 // The lines of a text as a text box splits them (see SplitLines), one at a time, so that no
 // list of lines is held.
 class TTextLineCursor {

@@ -227,7 +227,11 @@ void TLayout::DrawGroup(int g, double left, double width) {
 
 void TLayout::DrawSeries(int slot, double x0, double xw) {
   const double spanX = data_.MaxX - data_.MinX;
-  auto xOf = [&](const TSubgroupDataSets& sg) { return x0 + (sg.X - data_.MinX) * xw / spanX; };
+  auto xOf = [&](const TSubgroupDataSets& sg) {
+    if (std::isfinite(spanX)) return x0 + (sg.X - data_.MinX) * xw / spanX;
+    // Positions beyond the double span: the fraction of the way is taken at half size.
+    return x0 + (sg.X / 2 - data_.MinX / 2) / (data_.MaxX / 2 - data_.MinX / 2) * xw;
+  };
   const int32_t style = StyleIndexOfSlot(slot);
 
   // The connecting line follows the chosen centre without the per-subgroup fallback and is

@@ -1,5 +1,6 @@
 // The whole render path to SVG text from fuzzed settings and data: no exception other than a
 // refusal, no non-finite number and no negative size in the document.
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   } catch (const TCliError&) {
     return 0;
   }
+  TDrawElements elements;
+  DataToDrawElements(data, settings, elements, ctx);
+  for (const TDrawElement& e : elements.Items)
+    Check(!std::isnan(e.X1) && !std::isnan(e.Y1) && !std::isnan(e.X2) && !std::isnan(e.Y2),
+          "no NaN coordinate in the drawing");
   std::ostringstream out;
   WriteSvgDocument(data, settings, out, ctx);
   const std::string svg = out.str();

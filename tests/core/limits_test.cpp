@@ -190,6 +190,21 @@ TEST(DrawingNotice, RangeBeyondDoubleStillShowsThePoints) {
   EXPECT_NEAR(ys[3], 623.53f, 0.01);
 }
 
+TEST(DrawingNotice, XPositionsBeyondDoubleKeepTheirOrder) {
+  const TGroupDataSets d =
+      Parse("Day\tDay\tDay\nX: -1e308\tX: 0\tX: 1e308\n1\t2\t3\n4\t5\t6\n");
+  ASSERT_TRUE(d.IsXMode());
+  TDrawElements e;
+  DataToDrawElements(d, DefaultWindowState().Read(), e, TLayoutContext{});
+  std::vector<float> xs;
+  for (const auto& el : e.Items)
+    if (el.Kind == TDrawElementKind::dkSymbol && (xs.empty() || xs.back() != el.X1))
+      xs.push_back(el.X1);
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_LT(xs[0], xs[1]);
+  EXPECT_FLOAT_EQ(xs[1] - xs[0], xs[2] - xs[1]);
+}
+
 TEST(SvgSizes, BoxWithReversedCornersHasAPositiveWidth) {
   TDrawElements e;
   e.AddBox(0, 50, 30, 20, 10);
