@@ -5,6 +5,8 @@
 
 namespace pellmark {
 
+TJson::TJson() = default;
+
 TJson TJson::Number(double v) {
   TJson j;
   j.Kind = TKind::Number;

@@ -23,6 +23,10 @@ struct TJson {
   std::vector<TJson> Items;
   std::vector<std::pair<std::string, TJson>> Members;  // in the order written
 
+  // Declared here and defaulted in json.cpp: clang checks std::pair<std::string, TJson> while
+  // an implicit constructor is being defined and finds TJson incomplete there.
+  TJson();
+
   static TJson Number(double v);
   static TJson Number(int64_t v);
   static TJson String(std::string s);
