@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "core/input_reader.h"
 #include "core/atomic_file.h"
 #include "core/datasets.h"
+#include "core/layout.h"
 #include "core/save_names.h"
 #include "core/session.h"
 #include "core/settings_by_name.h"
@@ -125,8 +127,11 @@ Settings (NAME compares without regard to case; numbers use a full stop):
                              true (default) | false: black, or the row colour
 
 Exit status: 0 on success; 2 for any problem (bad option, INPUT not readable whole, unknown
-setting or button, bad value, output folder missing or not writable, summary not written),
-with one line on standard error. No output file is created or changed then.
+setting or button, bad value, output folder missing or not writable, summary not written,
+more than 268435456 cells or 65536 columns of numbers in INPUT, not enough memory), with one
+line on standard error. No output file is created or changed then. A setting that cannot be
+drawn as given (a tick step that would need more than 1000 ticks) is named on standard error;
+the chart is written without it (exit 0).
 )HELP";
 }
 
@@ -263,6 +268,8 @@ int Render(const TRenderArgs& args) {
   const TPanelModel model = input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx)
                                          : BuildRenderModel(data, args.Actions, ctx);
   const TPlotSettings& settings = model.Settings;
+  const std::string drawingNotice = DrawingNotice(settings, input.Format);
+  if (!drawingNotice.empty()) std::cerr << "pellmark render: " << drawingNotice << '\n';
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
     for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';
@@ -312,6 +319,9 @@ int RunRender(int argc, char** argv) {
     std::cerr << "pellmark render: this build has no Qt; rendering needs the Qt build\n";
     return 2;
 #endif
+  } catch (const std::bad_alloc&) {
+    std::cerr << "pellmark render: not enough memory for this input\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "pellmark render: " << e.what() << '\n';
     return 2;

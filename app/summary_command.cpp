@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/commands.h"
@@ -74,6 +75,8 @@ int RunSummary(int argc, char** argv) {
       data.ParseText(std::string(SampleText()), fs);
     }
     for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
+  } catch (const std::bad_alloc&) {
+    return Fail("not enough memory for this input");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -9,16 +9,30 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_settings.h"
-#include "datasets.h"
-#include "labels.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/settings_by_name.h"
+#include "core/text_util.h"
 
 namespace pellmark::fuzz {
 
-// Bytes before the first NUL are settings, one NAME=VALUE per line; the rest is the data.
+// One line of settings: "press BUTTON" presses a button, anything else is NAME=VALUE.
+// Throws TSettingsError for a line that is neither.
+inline TPanelAction ParseAction(std::string_view line) {
+  TPanelAction a;
+  if (line.rfind("press ", 0) == 0) {
+    a.IsPress = true;
+    a.Button = ParseButton(line.substr(6));
+  } else {
+    a.Assignment = ParseAssignment(line);
+  }
+  return a;
+}
+
+// Bytes before the first NUL are settings, one action per line; the rest is the data.
 // Without a NUL everything is data.
 struct TFuzzInput {
-  std::vector<TSettingAssignment> Assignments;
+  std::vector<TPanelAction> Actions;
   std::string_view Data;
 };
 
@@ -33,8 +47,8 @@ inline TFuzzInput SplitFuzzInput(const uint8_t* bytes, size_t size) {
   in.Data = all.substr(nul + 1);
   for (std::string_view line : SplitLines(all.substr(0, nul))) {
     try {
-      in.Assignments.push_back(ParseAssignment(line));
-    } catch (const TCliError&) {
+      in.Actions.push_back(ParseAction(line));
+    } catch (const TSettingsError&) {
     }
   }
   return in;

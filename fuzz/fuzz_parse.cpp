@@ -2,10 +2,10 @@
 // holds and every number a user sees is finite, for any text and either decimal separator.
 #include <cmath>
 
-#include "axis.h"
-#include "fuzz_input.h"
-#include "stats.h"
-#include "summary.h"
+#include "core/axis.h"
+#include "core/stats.h"
+#include "core/summary.h"
+#include "fuzz/fuzz_input.h"
 
 using namespace pellmark;
 using pellmark::fuzz::Check;

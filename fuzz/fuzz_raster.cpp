@@ -4,9 +4,9 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "fuzz_input.h"
-#include "qt_text_measurer.h"
-#include "raster.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
+#include "fuzz/fuzz_input.h"
 
 using namespace pellmark;
 
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   data.ParseText(in.Data);
   TPlotSettings settings;
   try {
-    settings = BuildRenderSettings(data, TPreset::None, in.Assignments, ctx);
-  } catch (const TCliError&) {
+    settings = BuildRenderSettings(data, in.Actions, ctx);
+  } catch (const TSettingsError&) {
     return 0;
   }
   // A small picture keeps every run fast; the layout is the same at any size.

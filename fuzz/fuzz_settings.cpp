@@ -1,8 +1,11 @@
-// The settings by name: any NAME=VALUE text is either refused with TCliError or applied, and
-// the settings read out afterwards are drawable (sizes within limits, a positive finite step).
+// The settings by name: any line is refused with TSettingsError or set as a user would set
+// the control (or presses the button), and the settings read out afterwards are drawable:
+// sizes within limits, a finite range and a positive finite step.
 #include <cmath>
 
-#include "fuzz_input.h"
+#include "core/panel.h"
+#include "core/panel_rules.h"
+#include "fuzz/fuzz_input.h"
 
 using namespace pellmark;
 using pellmark::fuzz::Check;
@@ -16,16 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   static const pellmark::fuzz::TFuzzMeasurer measurer;
   TLayoutContext ctx;
   ctx.Measurer = &measurer;
+  const TPanelEnv env{data, ctx};
+  TPanelModel m;
+  NewData(m, env);
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-  TWindowState state = DefaultWindowState();
-  ApplyNewData(state, data, ctx);
   for (std::string_view line : SplitLines(text)) {
     try {
-      ApplyAssignment(state, ParseAssignment(line), data, ctx);
-    } catch (const TCliError&) {
+      const TPanelAction a = pellmark::fuzz::ParseAction(line);
+      if (a.IsPress)
+        Press(m, a.Button, env);
+      else
+        SetByName(m, a.Assignment, env);
+    } catch (const TSettingsError&) {
     }
   }
-  const TPlotSettings s = state.Read();
+  const TPlotSettings& s = m.Settings;
   Check(s.Width >= MinWidth && s.Width <= MaxWidth, "width within limits");
   Check(s.Height >= MinHeight && s.Height <= MaxHeight, "height within limits");
   Check(std::isfinite(s.LowY) && std::isfinite(s.HighY), "range finite");

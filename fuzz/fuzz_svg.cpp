@@ -4,9 +4,9 @@
 #include <regex>
 #include <sstream>
 
-#include "fuzz_input.h"
-#include "layout.h"
-#include "svg.h"
+#include "core/layout.h"
+#include "core/svg.h"
+#include "fuzz/fuzz_input.h"
 
 using namespace pellmark;
 using pellmark::fuzz::Check;
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   data.ParseText(in.Data);
   TPlotSettings settings;
   try {
-    settings = BuildRenderSettings(data, TPreset::None, in.Assignments, ctx);
-  } catch (const TCliError&) {
+    settings = BuildRenderSettings(data, in.Actions, ctx);
+  } catch (const TSettingsError&) {
     return 0;
   }
   TDrawElements elements;

@@ -20,8 +20,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 
+#include "core/layout.h"
 #include "core/sample.h"
 #include "core/summary.h"
 #include "render/qt_text_measurer.h"
@@ -492,6 +494,8 @@ void TForm1::FormCreate() {
 void TForm1::Guarded(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    lbMessage->setText("Not enough memory for this data");
   } catch (const std::exception& e) {
     lbMessage->setText(QString::fromUtf8(e.what()));
   } catch (...) {
@@ -542,6 +546,13 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
 void TForm1::DrawPlot() {
   DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor, FContext.ScreenScale,
                LabelFontFactor, FContext);
+  // A setting that cannot be drawn says so; the note goes once the chart draws as set.
+  const QString notice = Q(DrawingNotice(FModel.Settings, FFormat));
+  if (!notice.isEmpty())
+    lbMessage->setText(notice);
+  else if (!FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
+    lbMessage->clear();
+  FDrawingNotice = notice;
   FBitmap.setDevicePixelRatio(FContext.ScreenScale);
   imPlot->SetImage(FBitmap);
   RecordUndoStep();

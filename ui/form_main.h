@@ -199,6 +199,7 @@ class TForm1 : public QWidget {
 
   TGroupDataSets FData;
   TPanelModel FModel;  // the panel's values and the settings last read from it
+  QString FDrawingNotice;  // the last note about a setting that could not be drawn
   int32_t FUpdateLock = 0;
   TFormatSettings FFormat{};
   std::unique_ptr<QtTextMeasurer> FMeasurer;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "axis.h"
-#include "cli_settings.h"
-#include "datasets.h"
-#include "labels.h"
-#include "layout.h"
-#include "stats.h"
-#include "svg.h"
+#include "core/axis.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/layout.h"
+#include "core/panel.h"
+#include "core/stats.h"
+#include "core/svg.h"
 
 namespace pellmark {
 namespace {
@@ -172,7 +172,7 @@ TEST(DrawingNotice, NamesTheSettingNotDrawn) {
 
 TEST(DrawingNotice, RangeBeyondDoubleStillShowsThePoints) {
   const TGroupDataSets d = Parse("A\tB\n-1e308\t1e308\n-5e307\t5e307\n");
-  TPlotSettings s = DefaultWindowState().Read();
+  TPlotSettings s = PanelDefaultSettings();
   s.LowY = -1.7e308;
   s.HighY = 1.7e308;
   s.YStep = 1e308;
@@ -195,7 +195,7 @@ TEST(DrawingNotice, XPositionsBeyondDoubleKeepTheirOrder) {
       Parse("Day\tDay\tDay\nX: -1e308\tX: 0\tX: 1e308\n1\t2\t3\n4\t5\t6\n");
   ASSERT_TRUE(d.IsXMode());
   TDrawElements e;
-  DataToDrawElements(d, DefaultWindowState().Read(), e, TLayoutContext{});
+  DataToDrawElements(d, PanelDefaultSettings(), e, TLayoutContext{});
   std::vector<float> xs;
   for (const auto& el : e.Items)
     if (el.Kind == TDrawElementKind::dkSymbol && (xs.empty() || xs.back() != el.X1))
