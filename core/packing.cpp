@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -184,17 +185,25 @@ void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius
 }
 
 // Columns blocked by the symbols of the current cluster, as a count per column and a bit per
-// column that is blocked at all, so that the free place next to the middle is found a word of
-// 64 columns at a time.
+// column that is blocked at all. Above the bits sit summary levels, one bit per word below that
+// is completely blocked, so the free place next to the middle is found in a few word steps
+// however wide the blocked stretch around it is (a million equal values make one stretch
+// millions of columns wide).
 class TColumnCover {
  public:
   void Add(int64_t from, int64_t to, int delta) {
     Reserve(from, to);
+    std::vector<uint64_t>& bits = levels_[0];
     for (int64_t c = from; c <= to; ++c) {
       const size_t i = Slot(c);
       const int32_t before = counts_[i];
       counts_[i] += delta;
-      if ((before == 0) != (counts_[i] == 0)) bits_[i >> 6] ^= uint64_t{1} << (i & 63);
+      if ((before == 0) != (counts_[i] == 0)) {
+        const size_t w = i >> 6;
+        const bool wasFull = bits[w] == kFull;
+        bits[w] ^= uint64_t{1} << (i & 63);
+        if (wasFull != (bits[w] == kFull)) Propagate(w);
+      }
     }
     touchedLo_ = std::min(touchedLo_, from);
     touchedHi_ = std::max(touchedHi_, to);
@@ -202,10 +211,16 @@ class TColumnCover {
 
   void Clear() {
     if (touchedLo_ > touchedHi_) return;
-    for (int64_t c = touchedLo_; c <= touchedHi_; ++c) {
-      const size_t i = Slot(c);
-      counts_[i] = 0;
-      bits_[i >> 6] &= ~(uint64_t{1} << (i & 63));
+    const size_t lo = Slot(touchedLo_), hi = Slot(touchedHi_);
+    std::fill(counts_.begin() + static_cast<std::ptrdiff_t>(lo),
+              counts_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, 0);
+    // Bits outside the touched columns are zero already, so whole words can be wiped.
+    size_t wlo = lo >> 6, whi = hi >> 6;
+    for (std::vector<uint64_t>& level : levels_) {
+      std::fill(level.begin() + static_cast<std::ptrdiff_t>(wlo),
+                level.begin() + static_cast<std::ptrdiff_t>(whi) + 1, 0);
+      wlo >>= 6;
+      whi >>= 6;
     }
     touchedLo_ = std::numeric_limits<int64_t>::max();
     touchedHi_ = std::numeric_limits<int64_t>::min();
@@ -213,34 +228,70 @@ class TColumnCover {
 
   // First unblocked column at or right of 0.
   int64_t FreeRight() const {
-    size_t i = Slot(0);
-    size_t w = i >> 6;
-    if (w >= bits_.size()) return 0;
-    uint64_t word = bits_[w] | ((uint64_t{1} << (i & 63)) - 1);
-    while (word == ~uint64_t{0}) {
-      if (++w == bits_.size()) return static_cast<int64_t>(w * 64) - offset_;
-      word = bits_[w];
-    }
-    return static_cast<int64_t>(w * 64 + static_cast<size_t>(std::countr_one(word))) - offset_;
+    if (levels_.empty()) return 0;
+    return static_cast<int64_t>(NextZero(0, Slot(0))) - offset_;
   }
 
   // Last unblocked column at or left of 0.
   int64_t FreeLeft() const {
-    size_t i = Slot(0);
-    size_t w = i >> 6;
-    if (w >= bits_.size()) return 0;
-    const unsigned shift = 63 - static_cast<unsigned>(i & 63);
-    uint64_t word = bits_[w] | (shift == 0 ? 0 : ~uint64_t{0} << (64 - shift));
-    while (word == ~uint64_t{0}) {
-      if (w == 0) return -1 - offset_;
-      word = bits_[--w];
-    }
-    return static_cast<int64_t>(w * 64 + 63 - static_cast<size_t>(std::countl_one(word))) -
-           offset_;
+    if (levels_.empty()) return 0;
+    return PrevZero(0, static_cast<int64_t>(Slot(0))) - offset_;
   }
 
  private:
+  static constexpr uint64_t kFull = ~uint64_t{0};
+
   size_t Slot(int64_t c) const { return static_cast<size_t>(c + offset_); }
+
+  // Word w of level k changed between full and not full: flip its bit one level up, and so on.
+  void Propagate(size_t w) {
+    for (size_t k = 1; k < levels_.size(); ++k) {
+      std::vector<uint64_t>& up = levels_[k];
+      const size_t u = w >> 6;
+      const bool wasFull = up[u] == kFull;
+      up[u] ^= uint64_t{1} << (w & 63);
+      if (wasFull == (up[u] == kFull)) return;
+      w = u;
+    }
+  }
+
+  // First zero bit of level k at or after bit p; the level's size in bits when there is none.
+  size_t NextZero(size_t k, size_t p) const {
+    const std::vector<uint64_t>& level = levels_[k];
+    size_t w = p >> 6;
+    if (w >= level.size()) return level.size() * 64;
+    uint64_t word = level[w] | ((uint64_t{1} << (p & 63)) - 1);
+    while (word == kFull) {
+      if (k + 1 < levels_.size()) {
+        w = NextZero(k + 1, w + 1);  // the next word that is not full
+      } else {
+        ++w;
+      }
+      if (w >= level.size()) return level.size() * 64;
+      word = level[w];
+    }
+    return w * 64 + static_cast<size_t>(std::countr_one(word));
+  }
+
+  // Last zero bit of level k at or before bit p; -1 when there is none.
+  int64_t PrevZero(size_t k, int64_t p) const {
+    if (p < 0) return -1;
+    const std::vector<uint64_t>& level = levels_[k];
+    int64_t w = p >> 6;
+    if (w >= static_cast<int64_t>(level.size())) return p;
+    const unsigned shift = 63 - static_cast<unsigned>(p & 63);
+    uint64_t word = level[static_cast<size_t>(w)] | (shift == 0 ? 0 : kFull << (64 - shift));
+    while (word == kFull) {
+      if (k + 1 < levels_.size()) {
+        w = PrevZero(k + 1, w - 1);
+      } else {
+        --w;
+      }
+      if (w < 0) return -1;
+      word = level[static_cast<size_t>(w)];
+    }
+    return w * 64 + 63 - static_cast<int64_t>(std::countl_one(word));
+  }
 
   // Storage covers columns -offset_ .. size - 1 - offset_; it grows on both sides in whole
   // words so that a column keeps its bit position relative to the word grid.
@@ -258,14 +309,24 @@ class TColumnCover {
     std::vector<int32_t> counts(static_cast<size_t>(newSize), 0);
     std::copy(counts_.begin(), counts_.end(), counts.begin() + growLeft);
     std::vector<uint64_t> bits(static_cast<size_t>(newSize / 64), 0);
-    std::copy(bits_.begin(), bits_.end(), bits.begin() + growLeft / 64);
+    if (!levels_.empty())
+      std::copy(levels_[0].begin(), levels_[0].end(), bits.begin() + growLeft / 64);
     counts_.swap(counts);
-    bits_.swap(bits);
     offset_ = newOffset;
+    // The summary levels shift by a part of a word: build them again (growth is rare).
+    levels_.clear();
+    levels_.push_back(std::move(bits));
+    while (levels_.back().size() > 1) {
+      const std::vector<uint64_t>& below = levels_.back();
+      std::vector<uint64_t> up((below.size() + 63) / 64, 0);
+      for (size_t w = 0; w < below.size(); ++w)
+        if (below[w] == kFull) up[w >> 6] |= uint64_t{1} << (w & 63);
+      levels_.push_back(std::move(up));
+    }
   }
 
   std::vector<int32_t> counts_;
-  std::vector<uint64_t> bits_;
+  std::vector<std::vector<uint64_t>> levels_;  // [0] a bit per column, then the summaries
   int64_t offset_ = 0;
   int64_t touchedLo_ = std::numeric_limits<int64_t>::max();
   int64_t touchedHi_ = std::numeric_limits<int64_t>::min();
@@ -314,19 +375,25 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       radius[i] = r;
     }
     ++version[i];
-    // Still on the near side (the symbol's single-precision y lies beyond the current y):
-    // the distance may shrink before it grows, so look again next step.
-    if (sign * dy > 0) {
-      again.push_back(i);
-      return;
-    }
-    if (r < 0) return;  // out of reach for good
-    // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
-    const double reach =
-        std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * static_cast<double>(r)));
     const double yi = static_cast<double>(points[i].Y);
     const double slack = 1e-6 * (1 + std::fabs(yi) + std::sqrt(d2));
-    const double at = sign * yi + reach - slack;
+    double at;
+    if (sign * dy > 0) {
+      // Still on the near side (the symbol's single-precision y lies beyond the current y):
+      // the distance shrinks until y passes it, so the run can only grow till then. Look
+      // again when it may grow or when y passes. Runs of equal values sit here for as long
+      // as the run lasts, so looking at them every step would cost the run's length squared.
+      at = sign * yi;
+      if (r < maxRadius) {
+        const double next = static_cast<double>(r + 1);
+        at = std::min(at, sign * yi - std::sqrt(std::max(0.0, d2 - next * next)) - slack);
+      }
+    } else {
+      if (r < 0) return;  // out of reach for good
+      // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
+      const double reach = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * r));
+      at = sign * yi + reach - slack;
+    }
     if (at <= progress) {
       again.push_back(i);
     } else {
