@@ -200,6 +200,74 @@ const TFamily kFamilies[] = {
        for (double& x : v) x = Uniform(rng, -80, 80);
        return TInput{Sorted(v), std::pow(Uniform(rng, 1, 6), 2), ChartY};
      }},
+    // Inputs that once made the packing slow: long runs of equal y, one cluster millions of
+    // columns wide, symbols whose stored y lies ahead of the current one for a whole run.
+    {"all equal, many", 2,
+     [](std::mt19937& rng) {
+       return TInput{std::vector<double>(Count(rng, 200, 260), Uniform(rng, -50, 50)),
+                     SymbolD2(rng), ChartY};
+     }},
+    // Wider than one word of summary bits per level.
+    {"all equal, wide symbols", 6,
+     [](std::mt19937& rng) {
+       const double d = Uniform(rng, 60, 150);
+       return TInput{std::vector<double>(Count(rng, 60, 120), Uniform(rng, -50, 50)), d * d,
+                     ChartY};
+     }},
+    {"two values alternating", 20,
+     [](std::mt19937& rng) {
+       const double a = Uniform(rng, -10, 10), b = a + Uniform(rng, 0, 3);
+       std::vector<double> v(Count(rng, 20, 200));
+       for (size_t i = 0; i < v.size(); ++i) v[i] = i % 2 ? a : b;
+       return TInput{Sorted(v), SymbolD2(rng), ChartY};
+     }},
+    {"coarse grid", 60,
+     [](std::mt19937& rng) {
+       const double step = Uniform(rng, 0.05, 3);
+       return TInput{NormalValues(rng, Count(rng, 50, 400), 0, Uniform(rng, 1, 10), step),
+                     SymbolD2(rng), ChartY};
+     }},
+    // Runs of equal values of every length, with y falling or, reversed, rising.
+    {"sorted runs", 25,
+     [](std::mt19937& rng) {
+       std::vector<double> v;
+       const size_t n = Count(rng, 50, 250);
+       double x = Uniform(rng, -40, 40);
+       while (v.size() < n) {
+         v.insert(v.end(), Count(rng, 1, 60), x);
+         x += Uniform(rng, 0, 1.5);
+       }
+       return TInput{v, SymbolD2(rng), ChartY};
+     }},
+    {"reverse-sorted runs", 25,
+     [](std::mt19937& rng) {
+       std::vector<double> v;
+       const size_t n = Count(rng, 50, 250);
+       double x = Uniform(rng, -40, 40);
+       while (v.size() < n) {
+         v.insert(v.end(), Count(rng, 1, 60), x);
+         x += Uniform(rng, 0, 1.5);
+       }
+       const double scale = Uniform(rng, 0.5, 8);
+       return TInput{v, SymbolD2(rng), [=](double y) { return y * scale + 400; }};
+     }},
+    // Runs of y that differ below float precision, ahead of and behind their stored y.
+    {"runs below float precision", 40,
+     [](std::mt19937& rng) {
+       std::vector<double> v;
+       const size_t n = Count(rng, 50, 300);
+       double x = 400;
+       while (v.size() < n) {
+         v.insert(v.end(), Count(rng, 1, 40), x);
+         x += static_cast<double>(rng() % 50) * 1e-6;
+       }
+       return TInput{v, std::pow(10.0, Uniform(rng, -12, 2)), [](double y) { return 800 - y; }};
+     }},
+    {"very huge distance", 60,
+     [](std::mt19937& rng) {
+       return TInput{NormalValues(rng, Count(rng, 2, 12), 0, 20, rng() % 2 ? 1 : 0),
+                     std::pow(10.0, Uniform(rng, 4, 6.5)), ChartY};
+     }},
 };
 
 void PrintTo(const TFamily& family, std::ostream* os) { *os << family.Name; }
