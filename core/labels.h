@@ -10,6 +10,8 @@
 
 namespace pellmark {
 
+class TPackCache;
+
 // Advance width of one line of text (no wrapping) in a font family at a pixel size.
 // The Qt layer implements it with real font metrics; tests fake it.
 class ITextMeasurer {
@@ -24,6 +26,8 @@ struct TLayoutContext {
   const ITextMeasurer* Measurer = nullptr;  // null: labels measure 0 wide
   double ScreenScale = 1.0;  // for painting on screen; labels measure the same on any display
   TFormatSettings Format{};
+  TPackCache* Packs = nullptr;  // packed symbols kept between drawings; null: pack afresh
+  int PackThreads = 0;          // threads that pack subgroups; 0: one per core
 };
 
 inline constexpr double LabelFontFactor = 2.0;

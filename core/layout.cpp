@@ -5,9 +5,11 @@
 #include <limits>
 #include <utility>
 
-#include "core/axis.h"
-#include "core/packing.h"
-#include "core/stats.h"
+#include "axis.h"
+#include "pack_cache.h"
+#include "packing.h"
+#include "parallel.h"
+#include "stats.h"
 
 namespace pellmark {
 
@@ -122,27 +124,48 @@ namespace {
 class TLayout {
  public:
   TLayout(const TGroupDataSets& data, const TPlotSettings& settings, TDrawElements& elements,
-          const TLayoutContext& ctx)
-      : data_(data), s_(settings), e_(elements), ctx_(ctx), frame_(MakePlotFrame(settings)) {}
+          const TLayoutContext& ctx, TPackCache& packs)
+      : data_(data), s_(settings), e_(&elements), ctx_(ctx), packs_(packs),
+        frame_(MakePlotFrame(settings)) {}
 
   void Run();
 
  private:
+  // A subgroup whose symbols are not packed yet under the key this drawing needs.
+  struct TPackJob {
+    size_t Subgroup;
+    TPackKey Key;
+    size_t Size;
+  };
+
+  void DrawSubgroups();
+  void PackAll();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
   void DrawGroup(int g, double left, double width);
   void DrawSeries(int slot, double x0, double xw);
   void DrawSubgroup(const TSubgroupDataSets& sg, double left, double width);
-  void DrawBoxPlot(int32_t s, TErrorBarType t, const std::vector<double>& sorted, double left,
-                   double width, double d2);
-  void DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg,
+  void DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, const std::vector<double>& sorted,
+                   double left, double width, double d2);
+  void DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg, size_t index,
                          const std::vector<double>& sorted, double left, double width,
                          double d2);
-  void DrawSymbols(int32_t s, const std::vector<double>& values, double mid, double d2);
+  void DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count, double mid);
+  size_t IndexOf(const TSubgroupDataSets& sg) const {
+    return static_cast<size_t>(&sg - data_.Subgroups.data());
+  }
+  TPackKey KeyFor(double d2) const {
+    TPackKey key;
+    key.D2 = d2;
+    key.Hi = frame_->Hi;
+    key.Scale = frame_->Scale;
+    key.Margin = frame_->Margin;
+    return key;
+  }
 
-  double Y(double v) const { return frame_.ValueToY(v); }
-  double Top() const { return frame_.Margin; }
-  double Bottom() const { return frame_.Margin + frame_.PlotHeight; }
+  double Y(double v) const { return frame_->ValueToY(v); }
+  double Top() const { return frame_->Margin; }
+  double Bottom() const { return frame_->Margin + frame_->PlotHeight; }
   // Style s exists and is shown.
   bool StyleVisible(int s) const {
     return s >= 0 && s < static_cast<int>(s_.SubgroupStyles.size()) &&
@@ -151,9 +174,14 @@ class TLayout {
 
   const TGroupDataSets& data_;
   const TPlotSettings& s_;
-  TDrawElements& e_;
+  TDrawElements* e_;
   const TLayoutContext& ctx_;
+  TPackCache& packs_;
   TPlotFrame frame_;
+  // The first walk over the subgroups only collects what must be packed, so that all of it
+  // can be packed at once on every core; the second walk draws.
+  bool collecting_ = false;
+  std::vector<TPackJob> jobs_;
   double plotLeft_ = 0;
   double plotWidth_ = 0;
 };
@@ -168,8 +196,47 @@ void TLayout::Run() {
   DrawFrame(ticks);
   if (LabelsEnabled(s_)) DrawLabels(ticks);
 
+  if (data_.Groups.empty()) return;
+  packs_.Prepare(data_, ctx_.PackThreads);
+  PackAll();
+  DrawSubgroups();
+}
+
+void TLayout::PackAll() {
+  TDrawElements scratch;
+  TDrawElements* const out = e_;
+  e_ = &scratch;
+  collecting_ = true;
+  jobs_.clear();
+  DrawSubgroups();
+  collecting_ = false;
+  e_ = out;
+  if (jobs_.empty()) return;
+
+  // A subgroup listed twice in the groups would otherwise be packed by two threads at once.
+  std::sort(jobs_.begin(), jobs_.end(), [](const TPackJob& a, const TPackJob& b) {
+    return a.Subgroup != b.Subgroup ? a.Subgroup < b.Subgroup
+                                    : a.Key.OutliersOnly < b.Key.OutliersOnly;
+  });
+  jobs_.erase(std::unique(jobs_.begin(), jobs_.end(),
+                          [](const TPackJob& a, const TPackJob& b) {
+                            return a.Subgroup == b.Subgroup &&
+                                   a.Key.OutliersOnly == b.Key.OutliersOnly;
+                          }),
+              jobs_.end());
+  // Longest first, so that the threads finish together.
+  std::stable_sort(jobs_.begin(), jobs_.end(),
+                   [](const TPackJob& a, const TPackJob& b) { return a.Size > b.Size; });
+  size_t total = 0;
+  for (const TPackJob& j : jobs_) total += j.Size;
+  // Starting threads costs more than packing a few thousand points.
+  const int threads = total < 20000 ? 1 : ctx_.PackThreads;
+  ParallelFor(jobs_.size(), threads,
+              [this](size_t k) { packs_.Pack(jobs_[k].Subgroup, jobs_[k].Key); });
+}
+
+void TLayout::DrawSubgroups() {
   const int groups = static_cast<int>(data_.Groups.size());
-  if (groups == 0) return;
   const double gw = plotWidth_ / groups;
   if (data_.IsXMode()) {
     for (int slot = 0; slot < data_.SlotCount; ++slot)
@@ -182,31 +249,31 @@ void TLayout::Run() {
 }
 
 void TLayout::DrawFrame(const std::vector<double>& ticks) {
-  const double right = static_cast<double>(s_.Width) - s_.Margin;
-  e_.AddGroupBegin(AxisStyle);
+  const double right = s_.Width - s_.Margin;
+  e_->AddGroupBegin(AxisStyle);
   for (double t : ticks) {
     const double y = Y(t);
-    if (!frame_.IsInPlot(y)) continue;
+    if (!frame_->IsInPlot(y)) continue;
     // No grid line at 0, where the zero line lies.
-    if (s_.DrawGrid && std::fabs(t) > frame_.Step / 100)
-      e_.AddLine(GridStyle, plotLeft_, y, right, y);
-    e_.AddLine(TickStyle, plotLeft_ - s_.TickLength, y, plotLeft_, y);
+    if (s_.DrawGrid && std::fabs(t) > frame_->Step / 100)
+      e_->AddLine(GridStyle, plotLeft_, y, right, y);
+    e_->AddLine(TickStyle, plotLeft_ - s_.TickLength, y, plotLeft_, y);
   }
-  e_.AddLine(AxisStyle, plotLeft_, Top(), plotLeft_, Bottom());
+  e_->AddLine(AxisStyle, plotLeft_, Top(), plotLeft_, Bottom());
   const double y0 = Y(0);
-  if (frame_.IsInPlot(y0)) e_.AddLine(AxisStyle, plotLeft_, y0, right, y0);
-  e_.AddGroupEnd(AxisStyle);
+  if (frame_->IsInPlot(y0)) e_->AddLine(AxisStyle, plotLeft_, y0, right, y0);
+  e_->AddGroupEnd(AxisStyle);
 }
 
 void TLayout::DrawLabels(const std::vector<double>& ticks) {
   const double x = plotLeft_ - s_.TickLength - s_.LabelGap;
   std::vector<double> shown;
   for (double t : ticks)
-    if (frame_.IsInPlot(Y(t))) shown.push_back(t);
+    if (frame_->IsInPlot(Y(t))) shown.push_back(t);
   std::vector<std::string> texts = TickLabelTexts(shown, LabelDecimals(s_), ctx_.Format);
-  e_.AddGroupBegin(AxisStyle);
-  for (size_t i = 0; i < shown.size(); ++i) e_.AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
-  e_.AddGroupEnd(AxisStyle);
+  e_->AddGroupBegin(AxisStyle);
+  for (size_t i = 0; i < shown.size(); ++i) e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
+  e_->AddGroupEnd(AxisStyle);
 }
 
 void TLayout::DrawGroup(int g, double left, double width) {
@@ -242,13 +309,13 @@ void TLayout::DrawSeries(int slot, double x0, double xw) {
     if (sg.Slot != slot || sg.PointCount <= 0) continue;
     double c;
     if (IsBoxPlot(s_.ErrorBarType))
-      c = Percentile(sg.SortedValues(), 0.5);
+      c = Percentile(packs_.Sorted(IndexOf(sg)), 0.5);
     else if (IsAllPointsType(s_.ErrorBarType))
       c = sg.MeanAll();
     else
       c = sg.MeanRepeats();
     const double x = xOf(sg), y = Y(c);
-    if (havePrevious) e_.AddLine(style, px, py, x, y);
+    if (havePrevious) e_->AddLine(style, px, py, x, y);
     px = x;
     py = y;
     havePrevious = true;
@@ -269,7 +336,8 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double widt
   const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[static_cast<size_t>(s)];
   const double mid = left + width / 2;
 
-  const std::vector<double> sorted = sg.SortedValues();
+  const size_t index = IndexOf(sg);
+  const std::vector<double>& sorted = packs_.Sorted(index);
   const double d = (s_.SymbolLineWidth / 2.0 + style.Size) * s_.SymbolGap;
   const double d2 = d * d;
 
@@ -283,22 +351,23 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double widt
     if (t == TErrorBarType::ebSEMRepeats) t = TErrorBarType::ebSEAll;
   }
 
-  if (s_.ShowMidlines) e_.AddLine(GridStyle, mid, Top(), mid, Bottom());
-  e_.AddGroupBegin(s);
+  if (s_.ShowMidlines) e_->AddLine(GridStyle, mid, Top(), mid, Bottom());
+  e_->AddGroupBegin(s);
   if (IsBoxPlot(t))
-    DrawBoxPlot(s, t, sorted, left, width, d2);
+    DrawBoxPlot(s, t, index, sorted, left, width, d2);
   else
-    DrawColumnAndBars(s, t, sg, sorted, left, width, d2);
-  e_.AddGroupEnd(s);
+    DrawColumnAndBars(s, t, sg, index, sorted, left, width, d2);
+  e_->AddGroupEnd(s);
 }
 
-void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, const std::vector<double>& sorted,
-                          double left, double width, double d2) {
-  const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
+void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
+                          const std::vector<double>& sorted, double left, double width,
+                          double d2) {
+  const double lo = frame_->Lo, hi = frame_->Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool minMax = t == TErrorBarType::ebBoxMinMax;
 
-  e_.AddGroupBegin(s);
+  e_->AddGroupBegin(s);
   const double median = Percentile(sorted, 0.5);
   const double q1 = Percentile(sorted, 0.25);
   const double q3 = Percentile(sorted, 0.75);
@@ -306,46 +375,49 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, const std::vector<double>&
   const double upper = q3 + 1.5 * (q3 - q1);
 
   if (q3 > lo && q1 <= hi)
-    e_.AddBox(s, left, std::min(Y(q1), bottom), left + width, std::max(Y(q3), top));
+    e_->AddBox(s, left, std::min(Y(q1), bottom), left + width, std::max(Y(q3), top));
   if (lo < median && median <= hi)
-    e_.AddErrorBar(s, left, Y(median), left + width, Y(median));
+    e_->AddErrorBar(s, left, Y(median), left + width, Y(median));
 
   const double wl = minMax ? sorted.front() : lower;
   if (q1 >= lo && wl <= hi)
-    e_.AddErrorBar(s, mid, std::min(Y(wl), bottom), mid, std::max(Y(q1), top));
+    e_->AddErrorBar(s, mid, std::min(Y(wl), bottom), mid, std::max(Y(q1), top));
   if (minMax && lo < wl && wl <= hi)
-    e_.AddErrorBar(s, left + width / 4, Y(wl), left + 3 * width / 4, Y(wl));
+    e_->AddErrorBar(s, left + width / 4, Y(wl), left + 3 * width / 4, Y(wl));
 
   const double wu = minMax ? sorted.back() : upper;
   if (wu >= lo && q3 <= hi)
-    e_.AddErrorBar(s, mid, std::min(Y(q3), bottom), mid, std::max(Y(wu), top));
+    e_->AddErrorBar(s, mid, std::min(Y(q3), bottom), mid, std::max(Y(wu), top));
   if (minMax && lo < wu && wu <= hi)
-    e_.AddErrorBar(s, left + width / 4, Y(wu), left + 3 * width / 4, Y(wu));
-  e_.AddGroupEnd(s);
+    e_->AddErrorBar(s, left + width / 4, Y(wu), left + 3 * width / 4, Y(wu));
+  e_->AddGroupEnd(s);
 
-  e_.AddGroupBegin(s);
-  if (t == TErrorBarType::ebBoxIQR && !s_.ShowAllPoints)
-    DrawSymbols(s, FilterValues(sorted, IsOutlier(lower, upper)), mid, d2);
-  else
-    DrawSymbols(s, sorted, mid, d2);
-  e_.AddGroupEnd(s);
+  e_->AddGroupBegin(s);
+  TPackKey key = KeyFor(d2);
+  if (t == TErrorBarType::ebBoxIQR && !s_.ShowAllPoints) {
+    key.OutliersOnly = true;
+    key.Lower = lower;
+    key.Upper = upper;
+  }
+  DrawSymbols(s, index, key, sorted.size(), mid);
+  e_->AddGroupEnd(s);
 }
 
 void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg,
-                                const std::vector<double>& sorted, double left, double width,
-                                double d2) {
-  const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
+                                size_t index, const std::vector<double>& sorted, double left,
+                                double width, double d2) {
+  const double lo = frame_->Lo, hi = frame_->Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool allPoints = IsAllPointsType(t);
   const double m = allPoints ? sg.MeanAll() : sg.MeanRepeats();
 
-  e_.AddGroupBegin(s);
+  e_->AddGroupBegin(s);
   if (s_.ShowColumn && sg.PointCount > 0) {
     if (m >= 0) {
       if (m > lo && hi >= 0)
-        e_.AddBox(s, left, std::min(Y(0), bottom), left + width, std::max(Y(m), top));
+        e_->AddBox(s, left, std::min(Y(0), bottom), left + width, std::max(Y(m), top));
     } else if (lo <= 0 && hi > m) {
-      e_.AddBox(s, left, std::max(Y(0), top), left + width, std::min(Y(m), bottom));
+      e_->AddBox(s, left, std::max(Y(0), top), left + width, std::min(Y(m), bottom));
     }
   }
   if (t != TErrorBarType::ebNone) {
@@ -359,35 +431,46 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
     }
     // With a column its top edge already marks the mean.
     if (!s_.ShowColumn && lo <= m && m <= hi)
-      e_.AddErrorBar(s, left, Y(m), left + width, Y(m));
+      e_->AddErrorBar(s, left, Y(m), left + width, Y(m));
     if (t != TErrorBarType::ebMeanRepeats && t != TErrorBarType::ebMeanAll) {
       const double up = m + e, down = m - e;
       if (lo <= up && up <= hi)
-        e_.AddErrorBar(s, left + width / 6, Y(up), left + 5 * width / 6, Y(up));
+        e_->AddErrorBar(s, left + width / 6, Y(up), left + 5 * width / 6, Y(up));
       if (lo <= down && down <= hi)
-        e_.AddErrorBar(s, left + width / 6, Y(down), left + 5 * width / 6, Y(down));
+        e_->AddErrorBar(s, left + width / 6, Y(down), left + 5 * width / 6, Y(down));
       if (up >= lo && down <= hi)
-        e_.AddErrorBar(s, mid, std::min(Y(down), bottom), mid, std::max(Y(up), top));
+        e_->AddErrorBar(s, mid, std::min(Y(down), bottom), mid, std::max(Y(up), top));
     }
   }
-  e_.AddGroupEnd(s);
+  e_->AddGroupEnd(s);
 
-  e_.AddGroupBegin(s);
-  DrawSymbols(s, sorted, mid, d2);
-  e_.AddGroupEnd(s);
+  e_->AddGroupBegin(s);
+  DrawSymbols(s, index, KeyFor(d2), sorted.size(), mid);
+  e_->AddGroupEnd(s);
 }
 
-void TLayout::DrawSymbols(int32_t s, const std::vector<double>& values, double mid, double d2) {
-  const TPointFs points = PackSymbols(values, d2, [this](double v) { return Y(v); });
-  for (const TPointF& p : points)
-    if (frame_.IsInPlot(p.Y)) e_.AddSymbol(s, mid + p.X, p.Y);
+void TLayout::DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count,
+                          double mid) {
+  const TPointFs* points = packs_.Find(subgroup, key);
+  if (collecting_) {
+    if (!points) jobs_.push_back({subgroup, key, count});
+    return;
+  }
+  if (!points) points = &packs_.Pack(subgroup, key);
+  for (const TPointF& p : *points)
+    if (frame_->IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
 }
 
 }  // namespace
 
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx) {
-  TLayout(data, settings, elements, ctx).Run();
+  if (ctx.Packs) {
+    TLayout(data, settings, elements, ctx, *ctx.Packs).Run();
+  } else {
+    TPackCache packs;
+    TLayout(data, settings, elements, ctx, packs).Run();
+  }
 }
 
 }  // namespace pellmark
