@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "core/summary.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
+#include "ui/busy_cursor.h"
 #include "ui/combo_items.h"
 #include "ui/grid_model.h"
 #include "ui/panel_binding.h"
@@ -58,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FFormat = LocaleFormat();
   FMeasurer = std::make_unique<QtTextMeasurer>();
   FContext = TLayoutContext{FMeasurer.get(), ScreenScale(), FFormat};
+  FContext.Packs = &FPackCache;
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
@@ -437,14 +440,14 @@ void TForm1::WireEvents() {
   connect(cbFont, &QComboBox::currentIndexChanged, this, guard(&TForm1::cbFontChange));
   connect(tbFontSize, &TTrackBar::Changed, this,
           [this] { Guarded([this] { tbSettingsChange(tbFontSize); }); });
-  connect(tbFontSize, &TTrackBar::Tracking, this, guard(&TForm1::tbFontSizeChange));
+  connect(tbFontSize, &TTrackBar::Tracking, this, guard(&TForm1::tbSettingsTracking));
 
   std::vector<TTrackBar*> bars = {tbGroupGaps, tbSubgroupGaps, tbAxisLine, tbTickLine,
                                   tbGridLine,  tbErrorBarLine, tbSymbolLine, tbColumnLine};
   bars.insert(bars.end(), tbSubgroup.begin(), tbSubgroup.end());
   for (TTrackBar* t : bars) {
     connect(t, &TTrackBar::Changed, this, [this, t] { Guarded([this, t] { tbSettingsChange(t); }); });
-    connect(t, &TTrackBar::Tracking, this, guard(&TForm1::edSettingsChange));
+    connect(t, &TTrackBar::Tracking, this, guard(&TForm1::tbSettingsTracking));
   }
   connect(tbSymbolMinGap, &TTrackBar::Changed, this,
           [this] { Guarded([this] { tbSettingsChange(tbSymbolMinGap); }); });
@@ -544,7 +547,10 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
 }
 
 void TForm1::DrawPlot() {
-  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor, FContext.ScreenScale,
+  const TBusyCursor busy(PointCount(FData) >= BusyPoints);
+  FDrawPending = false;
+  ++FDrawCount;
+  DrawToBitmap(FData, FSettings, FBitmap, FSettings.BackgroundColor, FContext.ScreenScale,
                LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
   const QString notice = Q(DrawingNotice(FModel.Settings, FFormat));
@@ -614,6 +620,14 @@ void TForm1::tbSettingsChange(TTrackBar* sender) {
   RunRule([bar](TPanelModel& m, const TPanelEnv& env) { return BarChanged(m, bar, env); });
 }
 
+void TForm1::tbSettingsTracking() {
+  if (FUpdateLock > 0 || !ReadSettings(FSettings) || FDrawPending) return;
+  FDrawPending = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FDrawPending) Guarded([this] { DrawPlot(); });
+  });
+}
+
 void TForm1::cbFontChange() { drawSettingsChange(); }
 
 void TForm1::tbFontSizeChange() { drawSettingsChange(); }
@@ -643,11 +657,13 @@ void TForm1::btnCloseClick() { close(); }
 void TForm1::memoInputChange() { DataChanged(); }
 
 void TForm1::memoInputChangeTracking() {
+  const TBusyCursor busy(memoInput->Text().size() >= BusyText);
   FData.ParseText(memoInput->Text().toStdString(), FFormat);
   RebuildGrid();
 }
 
 void TForm1::DataChanged() {
+  const TBusyCursor busy(memoInput->Text().size() >= BusyText);
   ShowDataViews();
   RunRule(NewData);
 }

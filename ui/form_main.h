@@ -17,6 +17,7 @@
 #include "core/datasets.h"
 #include "core/format.h"
 #include "core/labels.h"
+#include "core/pack_cache.h"
 #include "core/panel_rules.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -65,6 +66,9 @@ class TForm1 : public QWidget {
   void drawSettingsChange();
   void edSettingsChange();
   void tbSettingsChange(TTrackBar* sender);
+  // A bar being dragged reads its value at once but draws only once the events that queued
+  // up meanwhile are handled, so the chart follows the latest value, never a backlog.
+  void tbSettingsTracking();
   void cbFontChange();
   void tbFontSizeChange();
   void cbSameSizeChange();
@@ -124,6 +128,7 @@ class TForm1 : public QWidget {
   const TLayoutContext& LayoutContext() const { return FContext; }
   int32_t LabelAllowance() const { return FModel.Panel.LabelAllowance; }
   const QImage& Bitmap() const { return FBitmap; }
+  int DrawCount() const { return FDrawCount; }
 
   // The hidden mark of a subgroup row is the tag of its symbol list.
   static int Tag(const QComboBox* box);
@@ -204,7 +209,10 @@ class TForm1 : public QWidget {
   TFormatSettings FFormat{};
   std::unique_ptr<QtTextMeasurer> FMeasurer;
   TLayoutContext FContext;
+  TPackCache FPackCache;  // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
+  int FDrawCount = 0;
+  bool FDrawPending = false;
   TGridModel* FGridModel = nullptr;
   QString FSaveFolder;    // where the save dialog opens
   QString FSaveFileName;  // the name it holds, without folder

@@ -279,6 +279,25 @@ class FormTests : public QObject {
     QCOMPARE(f.Settings().GroupGap, 0.41f);
   }
 
+  // A drag reads every step at once but draws once, with the latest value, after the events
+  // that queued up meanwhile; the release draws nothing more.
+  void dragDrawsOnlyTheLatestValue() {
+    TForm1& f = *form;
+    TTrackBar* bar = f.tbGroupGaps;
+    const int draws = f.DrawCount();
+    const float before = bar->Value();
+    bar->setSliderDown(true);
+    for (int i = 0; i < 5; ++i) bar->setSliderPosition(bar->sliderPosition() + 1);
+    QCOMPARE(f.DrawCount(), draws);
+    QVERIFY(bar->Value() > before);
+    QCOMPARE(f.Settings().GroupGap, bar->Value());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.DrawCount(), draws + 1);
+    bar->setSliderDown(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.DrawCount(), draws + 1);
+  }
+
   void updateLock() {
     TForm1& f = *form;
     f.UnlockUpdates(true);  // unmatched: nothing
