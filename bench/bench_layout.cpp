@@ -2,14 +2,17 @@
 // default settings with the automatic range and the default width applied. Target: 0.5 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 
-#include "core/axis.h"
-#include "core/datasets.h"
-#include "core/labels.h"
-#include "core/layout.h"
-#include "core/sample.h"
-#include "core/settings.h"
+#include "axis.h"
+#include "datasets.h"
+#include "labels.h"
+#include "layout.h"
+#include "pack_cache.h"
+#include "sample.h"
+#include "settings.h"
 
 namespace {
 
@@ -66,6 +69,85 @@ void BM_LayoutSampleZiruStyle(benchmark::State& state) {
   Run(state, chart);
 }
 BENCHMARK(BM_LayoutSampleZiruStyle)->Unit(benchmark::kMicrosecond);
+
+// Ten columns of 100,000 normal values (four decimals), as pasted, window defaults.
+struct TLargeChart {
+  TGroupDataSets Data;
+  TPlotSettings Settings = WindowDefaultSettings();
+  THalfSizeMeasurer Measurer;
+  TLayoutContext Ctx;
+
+  TLargeChart() {
+    Ctx.Measurer = &Measurer;
+    std::mt19937 rng(99);
+    std::normal_distribution<double> normal(10, 2);
+    std::string text;
+    char cell[32];
+    for (int r = 0; r < 100000; ++r) {
+      for (int c = 0; c < 10; ++c) {
+        std::snprintf(cell, sizeof cell, "%s%.4f", c ? "\t" : "", normal(rng) + c);
+        text += cell;
+      }
+      text += '\n';
+    }
+    Data.ParseText(text);
+    AutoRange(Data, Settings.LowY, Settings.HighY, Settings.YStep);
+    int32_t allowance = 0;
+    Settings.Width = DefaultWidth(Settings, Data, Ctx, allowance);
+    Settings.Height = 800;
+  }
+};
+
+TLargeChart& Large() {
+  static TLargeChart chart;
+  return chart;
+}
+
+// A drawing with nothing packed yet (a paste, or a new symbol size), on all cores.
+void BM_Layout10x100000Fresh(benchmark::State& state) {
+  const TLargeChart& chart = Large();
+  for (auto _ : state) {
+    TDrawElements elements;
+    DataToDrawElements(chart.Data, chart.Settings, elements, chart.Ctx);
+    benchmark::DoNotOptimize(elements.Items.data());
+  }
+}
+BENCHMARK(BM_Layout10x100000Fresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on one thread.
+void BM_Layout10x100000FreshOneThread(benchmark::State& state) {
+  const TLargeChart& chart = Large();
+  TLayoutContext ctx = chart.Ctx;
+  ctx.PackThreads = 1;
+  for (auto _ : state) {
+    TDrawElements elements;
+    DataToDrawElements(chart.Data, chart.Settings, elements, ctx);
+    benchmark::DoNotOptimize(elements.Items.data());
+  }
+}
+BENCHMARK(BM_Layout10x100000FreshOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A restyle that moves no symbol: the colour of a row flips between two values.
+void BM_Layout10x100000Restyle(benchmark::State& state) {
+  TLargeChart& chart = Large();
+  TPackCache packs;
+  TLayoutContext ctx = chart.Ctx;
+  ctx.Packs = &packs;
+  TPlotSettings s = chart.Settings;
+  {
+    TDrawElements first;  // the paste's drawing packs everything
+    DataToDrawElements(chart.Data, s, first, ctx);
+  }
+  int i = 0;
+  for (auto _ : state) {
+    s.SubgroupStyles[0].Color = ++i % 2 ? 0xFF102030 : 0xFF302010;
+    TDrawElements elements;
+    DataToDrawElements(chart.Data, s, elements, ctx);
+    benchmark::DoNotOptimize(elements.Items.data());
+  }
+  state.counters["packed"] = static_cast<double>(packs.PackCount());
+}
+BENCHMARK(BM_Layout10x100000Restyle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

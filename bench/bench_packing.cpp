@@ -84,7 +84,41 @@ void BM_PlaceByPlaceEqual(benchmark::State& state) {
   Run(state, std::vector<double>(static_cast<size_t>(state.range(0)), 1.5), PackPlaceByPlace);
 }
 
-BENCHMARK(BM_PackNormal)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Inputs that once took the packing quadratic time: one value a million times (one cluster
+// millions of columns wide), three-decimal values (a thousand long runs of equal values), and
+// values on a grid coarser than the symbols.
+void BM_PackEqualLarge(benchmark::State& state) {
+  Run(state, std::vector<double>(static_cast<size_t>(state.range(0)), 1.5),
+      Packer(pellmark::TPackMethod::Auto));
+}
+void BM_PackThreeDecimals(benchmark::State& state) {
+  std::mt19937 rng(777);
+  std::vector<double> values(static_cast<size_t>(state.range(0)));
+  for (double& v : values) v = static_cast<double>(rng() % 1000) / 1000.0;
+  std::sort(values.begin(), values.end());
+  const std::function<double(double)> toY = [](double v) { return (1 - v) * 760 + 20; };
+  for (auto _ : state) {
+    TPointFs points = pellmark::PackSymbols(values, kD2, toY);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_PackCoarseGrid(benchmark::State& state) {
+  std::vector<double> values = NormalValues(static_cast<size_t>(state.range(0)), 4242);
+  for (double& v : values) v = std::round(v / 5) * 5;
+  Run(state, values, Packer(pellmark::TPackMethod::Auto));
+}
+void BM_PackTwoValues(benchmark::State& state) {
+  std::vector<double> values(static_cast<size_t>(state.range(0)));
+  for (size_t i = 0; i < values.size(); ++i) values[i] = i < values.size() / 2 ? 1.0 : 1.5;
+  Run(state, values, Packer(pellmark::TPackMethod::Auto));
+}
+
+BENCHMARK(BM_PackEqualLarge)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackThreeDecimals)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackCoarseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackTwoValues)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackNormal)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackNormalWalkRuns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackNormalColumns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceByPlaceNormal)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

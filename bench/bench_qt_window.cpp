@@ -1,6 +1,8 @@
 // The window's costs that a user feels: a paste of 4 columns x 10,000 values (the data-change
 // pipeline alone and with the grid rebuild), one slider step on the sample chart, a copy of the
-// chart to the clipboard, and the construction of the window up to its first drawn chart. Runs on the offscreen platform.
+// chart to the clipboard, the construction of the window up to its first drawn chart, and for
+// 10 columns x 100,000 values the paste, a restyle and a symbol size change. Runs on the
+// offscreen platform.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "ui/form_main.h"
 
@@ -115,6 +118,49 @@ void BM_StartUp_FormCreate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUp_FormCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten columns of 100,000 normal values with four decimals, no names.
+QString MakeLargePaste(int salt) {
+  std::mt19937 rng(777 + salt);
+  std::normal_distribution<double> value(10.0, 2.0);
+  std::string text;
+  char buf[32];
+  for (int r = 0; r < 100000; ++r) {
+    for (int c = 0; c < 10; ++c) {
+      std::snprintf(buf, sizeof buf, "%s%.4f", c ? "\t" : "", value(rng) + c);
+      text += buf;
+    }
+    text += '\n';
+  }
+  return QString::fromStdString(text);
+}
+
+// Paste to chart: both change events, the grid, the summary and the first drawing.
+void BM_Paste_10x100000(benchmark::State& state) {
+  TForm1 form;
+  const QString texts[2] = {MakeLargePaste(1), MakeLargePaste(2)};
+  int i = 0;
+  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+}
+BENCHMARK(BM_Paste_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// After that paste, a change that moves no symbol: the first row's colour flips.
+void BM_Restyle_10x100000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->SetText(MakeLargePaste(1));
+  int i = 0;
+  for (auto _ : state) form.ccbSubgroup[0]->SetColor(++i % 2 ? 0xFF102030 : 0xFF302010);
+}
+BENCHMARK(BM_Restyle_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// After that paste, a change that moves every symbol: the symbol size steps.
+void BM_SymbolSize_10x100000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->SetText(MakeLargePaste(1));
+  int i = 0;
+  for (auto _ : state) form.tbSubgroup[0]->SetValue(++i % 2 ? 10 : 9);
+}
+BENCHMARK(BM_SymbolSize_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "pack_cache.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -43,7 +44,10 @@ void TPackCache::Prepare(const TGroupDataSets& data, int threads) {
     if (!SameValues(data.Subgroups[i], entries_[i].Raw)) stale.push_back(i);
   if (stale.empty()) return;
   sortCount_ += static_cast<int64_t>(stale.size());
-  ParallelFor(stale.size(), threads, [&](size_t k) {
+  size_t total = 0;
+  for (size_t i : stale) total += static_cast<size_t>(std::max(data.Subgroups[i].PointCount, 0));
+  // Starting threads costs more than sorting a few thousand values.
+  ParallelFor(stale.size(), total < 20000 ? 1 : threads, [&](size_t k) {
     TEntry& e = entries_[stale[k]];
     e.Raw = data.Subgroups[stale[k]].GetAllValues();
     e.Sorted = SortValues(e.Raw);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Whole-process timing of `pellmark render`: the built-in sample to SVG (target < 60 ms) and
-# four columns of 10,000 values to SVG (target < 300 ms, peak memory < 120 MB).
+# Whole-process timing of `pellmark render`: the built-in sample to SVG (target < 60 ms),
+# four columns of 10,000 values to SVG (target < 300 ms, peak memory < 120 MB), and to PNG one
+# column of 1,000,000 equal values (target < 1.5 s) and one of 3,000,000 random values with
+# three decimals (target < 5 s).
 # Usage: scripts/bench_render_cli.sh [path/to/pellmark]   (default: build/app/pellmark)
 set -euo pipefail
 
@@ -24,15 +26,26 @@ awk 'BEGIN {
   }
 }' >"$WORK/big.tsv"
 
-median_ms() {  # median_ms NAME COMMAND...: prints the median wall time in ms
+# One column of a million equal values, and three million random values with three decimals.
+awk 'BEGIN { print "Counts"; for (i = 0; i < 1000000; i++) print "7" }' >"$WORK/equal.tsv"
+awk 'BEGIN {
+  print "Ratio"; s = 4242
+  for (i = 0; i < 3000000; i++) {
+    s = (s * 1103515245 + 12345) % 2147483648
+    printf "%.3f\n", s / 2147483648
+  }
+}' >"$WORK/decimals.tsv"
+
+RUNS=30
+median_ms() {  # median_ms NAME COMMAND...: prints the median wall time in ms over $RUNS runs
   local name=$1
   shift
   if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 3 --runs 30 --export-json "$WORK/$name.json" "$*" >/dev/null
+    hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$WORK/$name.json" "$*" >/dev/null
     python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][0]; print(f'{r[\"median\"]*1000:.1f}')" "$WORK/$name.json"
   else
     local times=()
-    for _ in $(seq 30); do
+    for _ in $(seq "$RUNS"); do
       local t0 t1
       t0=$(date +%s%N)
       "$@" >/dev/null
@@ -52,3 +65,8 @@ echo "sample -> SVG:        median $(median_ms sample "$PELLMARK" render "$SAMPL
   "(target < 60), peak $(peak_mb "$PELLMARK" render "$SAMPLE" -o "$WORK/sample.svg") MB"
 echo "4 x 10,000 -> SVG:    median $(median_ms big "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.svg") ms" \
   "(target < 300), peak $(peak_mb "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.svg") MB (target < 120)"
+RUNS=5
+echo "1,000,000 equal -> PNG: median $(median_ms equal "$PELLMARK" render "$WORK/equal.tsv" -o "$WORK/equal.png") ms" \
+  "(target < 1500), peak $(peak_mb "$PELLMARK" render "$WORK/equal.tsv" -o "$WORK/equal.png") MB"
+echo "3,000,000 x.xxx -> PNG: median $(median_ms decimals "$PELLMARK" render "$WORK/decimals.tsv" -o "$WORK/decimals.png") ms" \
+  "(target < 5000), peak $(peak_mb "$PELLMARK" render "$WORK/decimals.tsv" -o "$WORK/decimals.png") MB"
