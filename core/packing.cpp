@@ -343,21 +343,67 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
   TColumnCover cover;
   std::vector<int64_t> column(n);
   std::vector<int64_t> radius(n, -1);
-  std::vector<uint32_t> version(n, 0);
-  struct TDue {
-    double At;  // progress (sign * y) from which the run may have shrunk
-    size_t Index;
-    uint32_t Version;
-    bool operator>(const TDue& o) const { return At > o.At; }
-  };
-  std::vector<TDue> heap;
-  std::vector<size_t> nextStep, again;
+  // Symbols due at point k form a list: due[k] is its first, next[i] the one after i. Every
+  // symbol waits in at most one list, and the point it waits for is found by a search over
+  // the y still to come, which moves one way.
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint32_t> due(n + 1, kNone), next(n, kNone);
   size_t start = 0;
 
-  // The symbol's exact run at y; then when to look at it again.
-  auto update = [&](size_t i, double y, double progress) {
+  auto wait = [&](size_t i, size_t k) {
+    next[i] = due[k];
+    due[k] = static_cast<uint32_t>(i);
+  };
+  // Equal values come in runs: their symbols share y, radius and due point, so the last of
+  // each is kept.
+  double lastAt = std::numeric_limits<double>::quiet_NaN();
+  size_t lastDue = 0;
+  double lastDd = std::numeric_limits<double>::quiet_NaN();
+  int64_t lastRadius = -1;
+  // sqrt(d2 - r^2) for every radius r up to maxRadius + 1.
+  std::vector<double> reachOf(static_cast<size_t>(maxRadius) + 2);
+  for (size_t r = 0; r < reachOf.size(); ++r)
+    reachOf[r] = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * static_cast<double>(r)));
+
+  // Lets symbol i wait for the first point after j whose progress (sign * y) reaches at.
+  auto waitFor = [&](size_t i, size_t j, double at) {
+    if (at == lastAt && lastDue > j) return wait(i, lastDue);
+    size_t lo = j + 1;
+    if (lo >= n) return;
+    lastAt = at;
+    lastDue = n;
+    if (!(sign * ys[lo] < at)) {
+      lastDue = lo;
+      return wait(i, lo);
+    }
+    // Gallop, then halve: symbols mostly fall due a few points on.
+    size_t hi = lo + 1, step = 1;
+    while (hi < n && sign * ys[hi] < at) {
+      lo = hi;
+      step *= 2;
+      hi = lo + step;
+    }
+    hi = std::min(hi, n);
+    while (hi - lo > 1) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (sign * ys[mid] < at)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    lastDue = hi;
+    if (hi < n) wait(i, hi);
+  };
+
+  // The symbol's exact run at point j; then when to look at it again.
+  auto update = [&](size_t i, size_t j, double y, double progress) {
     const double dy = static_cast<double>(points[i].Y) - y;
-    const int64_t r = BlockedRadius(dy * dy, d2, maxRadius);
+    const double dd = dy * dy;
+    if (!(dd == lastDd)) {
+      lastRadius = BlockedRadius(dd, d2, maxRadius);
+      lastDd = dd;
+    }
+    const int64_t r = lastRadius;
     const int64_t old = radius[i];
     const int64_t c = column[i];
     if (r != old) {
@@ -374,7 +420,6 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       }
       radius[i] = r;
     }
-    ++version[i];
     const double yi = static_cast<double>(points[i].Y);
     const double slack = 1e-6 * (1 + std::fabs(yi) + std::sqrt(d2));
     double at;
@@ -384,21 +429,16 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       // again when it may grow or when y passes. Runs of equal values sit here for as long
       // as the run lasts, so looking at them every step would cost the run's length squared.
       at = sign * yi;
-      if (r < maxRadius) {
-        const double next = static_cast<double>(r + 1);
-        at = std::min(at, sign * yi - std::sqrt(std::max(0.0, d2 - next * next)) - slack);
-      }
+      if (r < maxRadius) at = std::min(at, sign * yi - reachOf[static_cast<size_t>(r + 1)] - slack);
     } else {
       if (r < 0) return;  // out of reach for good
       // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
-      const double reach = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * r));
-      at = sign * yi + reach - slack;
+      at = sign * yi + reachOf[static_cast<size_t>(r)] - slack;
     }
     if (at <= progress) {
-      again.push_back(i);
+      if (j + 1 < n) wait(i, j + 1);
     } else {
-      heap.push_back({at, i, version[i]});
-      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+      waitFor(i, j, at);
     }
   };
 
@@ -407,15 +447,11 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
     points[j].Y = static_cast<float>(y);
     const double progress = sign * y;
 
-    again.clear();
-    for (size_t i : nextStep) update(i, y, progress);
-    while (!heap.empty() && heap.front().At <= progress) {
-      const TDue due = heap.front();
-      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      heap.pop_back();
-      if (due.Version == version[due.Index]) update(due.Index, y, progress);
+    for (uint32_t i = due[j]; i != kNone;) {
+      const uint32_t after = next[i];
+      if (i >= start) update(i, j, y, progress);  // closed clusters are never looked at again
+      i = after;
     }
-    nextStep.swap(again);
 
     const int64_t right = cover.FreeRight();
     int64_t k = right;
@@ -428,13 +464,11 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       CentreCluster(points, start, j);
       start = j;
       cover.Clear();
-      heap.clear();
-      nextStep.clear();  // closed clusters are never looked at again
     }
     points[j].X = static_cast<float>(k);
     column[j] = static_cast<int64_t>(points[j].X);
     radius[j] = -1;
-    nextStep.push_back(j);  // its run counts from the next point on
+    if (j + 1 < n) wait(j, j + 1);  // its run counts from the next point on
   }
   CentreCluster(points, start, n);
 }
@@ -469,6 +503,7 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
   // Below a few thousand points the walk is quicker: its neighbourhoods stay small.
   const bool wanted = method == TPackMethod::Columns || (method == TPackMethod::Auto && n >= 2000);
   const bool byColumns = wanted && (falling || rising) && maxRadius >= 0 && maxRadius <= 1024 &&
+                         n < UINT32_MAX &&
                          static_cast<double>(n) * (2.0 * static_cast<double>(maxRadius) + 1) <
                              static_cast<double>(uint64_t{1} << 26);
   if (byColumns) {
