@@ -196,8 +196,8 @@ class TColumnCover {
     std::vector<uint64_t>& bits = levels_[0];
     for (int64_t c = from; c <= to; ++c) {
       const size_t i = Slot(c);
-      const int32_t before = counts_[i];
-      counts_[i] += delta;
+      const uint16_t before = counts_[i];
+      counts_[i] = static_cast<uint16_t>(before + delta);
       if ((before == 0) != (counts_[i] == 0)) {
         const size_t w = i >> 6;
         const bool wasFull = bits[w] == kFull;
@@ -306,7 +306,7 @@ class TColumnCover {
     const int64_t growLeft = ((-offset_ - lo) + 63) / 64 * 64;
     const int64_t newOffset = offset_ + growLeft;
     const int64_t newSize = ((hi + newOffset + 1) + 63) / 64 * 64;
-    std::vector<int32_t> counts(static_cast<size_t>(newSize), 0);
+    std::vector<uint16_t> counts(static_cast<size_t>(newSize), 0);
     std::copy(counts_.begin(), counts_.end(), counts.begin() + growLeft);
     std::vector<uint64_t> bits(static_cast<size_t>(newSize / 64), 0);
     if (!levels_.empty())
@@ -325,7 +325,9 @@ class TColumnCover {
     }
   }
 
-  std::vector<int32_t> counts_;
+  // Symbols in one column keep D apart vertically, so at most three of a column reach the
+  // current y and no count exceeds 3 * (2 * 1024 + 1).
+  std::vector<uint16_t> counts_;
   std::vector<std::vector<uint64_t>> levels_;  // [0] a bit per column, then the summaries
   int64_t offset_ = 0;
   int64_t touchedLo_ = std::numeric_limits<int64_t>::max();
@@ -498,14 +500,13 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
       if (ys[j] < ys[j - 1]) rising = false;
     }
   }
-  // Column counts need memory in proportion to the width a swarm can reach; very large
-  // distances (or y going both ways) take the walk over the neighbourhood instead.
-  // Below a few thousand points the walk is quicker: its neighbourhoods stay small.
+  // Column counts need memory in proportion to the width of the widest cluster, and work in
+  // proportion to the distance in whole units; distances beyond any the settings allow (or y
+  // going both ways) take the walk over the neighbourhood instead. Below a few thousand points
+  // the walk is quicker: its neighbourhoods stay small.
   const bool wanted = method == TPackMethod::Columns || (method == TPackMethod::Auto && n >= 2000);
   const bool byColumns = wanted && (falling || rising) && maxRadius >= 0 && maxRadius <= 1024 &&
-                         n < UINT32_MAX &&
-                         static_cast<double>(n) * (2.0 * static_cast<double>(maxRadius) + 1) <
-                             static_cast<double>(uint64_t{1} << 26);
+                         n < UINT32_MAX;
   if (byColumns) {
     // Equal values go either way; take the way on which their single-precision y is behind.
     const bool fall = falling && (!rising || static_cast<double>(static_cast<float>(ys[0])) >= ys[0]);
