@@ -335,10 +335,11 @@ class TColumnCover {
 };
 
 // For y that never turns back. Moving on can only take a symbol of the cluster further away,
-// so its run of blocked places only shrinks, one place at each end at a time, at distances that
-// are known in advance. Runs are kept as counts per column and updated when a symbol is due (a
-// little early, then exactly each step until its run really shrinks): each point costs a few
-// updates and a word-wise search instead of a walk over the whole neighbourhood.
+// so its run of blocked places only shrinks, one place at each end at a time. Runs are kept as
+// counts per column; each symbol is looked at again exactly at the point where its run changes,
+// found by a search over the y to come. A symbol's run changes at most D + 1 times (D the
+// distance in whole units), each costing a search of log n steps, and the free place next to
+// the middle is found through the summary bits: O(n (D + 1) log n) in all.
 void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, double sign,
                    TPointFs& points) {
   const size_t n = ys.size();
@@ -356,31 +357,18 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
     next[i] = due[k];
     due[k] = static_cast<uint32_t>(i);
   };
-  // Equal values come in runs: their symbols share y, radius and due point, so the last of
-  // each is kept.
-  double lastAt = std::numeric_limits<double>::quiet_NaN();
-  size_t lastDue = 0;
-  double lastDd = std::numeric_limits<double>::quiet_NaN();
-  int64_t lastRadius = -1;
-  // sqrt(d2 - r^2) for every radius r up to maxRadius + 1.
-  std::vector<double> reachOf(static_cast<size_t>(maxRadius) + 2);
-  for (size_t r = 0; r < reachOf.size(); ++r)
-    reachOf[r] = std::sqrt(std::max(0.0, d2 - static_cast<double>(r) * static_cast<double>(r)));
-
-  // Lets symbol i wait for the first point after j whose progress (sign * y) reaches at.
-  auto waitFor = [&](size_t i, size_t j, double at) {
-    if (at == lastAt && lastDue > j) return wait(i, lastDue);
+  // Lets symbol i wait for the first point after j at which stop(k) holds; stop must hold
+  // for every point after that one too. Symbols mostly fall due a few points on, so the
+  // search gallops from j before it halves.
+  auto waitUntil = [&](size_t i, size_t j, const auto& stop) {
     size_t lo = j + 1;
-    if (lo >= n) return;
-    lastAt = at;
-    lastDue = n;
-    if (!(sign * ys[lo] < at)) {
-      lastDue = lo;
-      return wait(i, lo);
+    if (lo >= n) return n;
+    if (stop(lo)) {
+      wait(i, lo);
+      return lo;
     }
-    // Gallop, then halve: symbols mostly fall due a few points on.
     size_t hi = lo + 1, step = 1;
-    while (hi < n && sign * ys[hi] < at) {
+    while (hi < n && !stop(hi)) {
       lo = hi;
       step *= 2;
       hi = lo + step;
@@ -388,18 +376,28 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
     hi = std::min(hi, n);
     while (hi - lo > 1) {
       const size_t mid = lo + (hi - lo) / 2;
-      if (sign * ys[mid] < at)
-        lo = mid;
-      else
+      if (stop(mid))
         hi = mid;
+      else
+        lo = mid;
     }
-    lastDue = hi;
     if (hi < n) wait(i, hi);
+    return hi;
   };
 
-  // The symbol's exact run at point j; then when to look at it again.
-  auto update = [&](size_t i, size_t j, double y, double progress) {
-    const double dy = static_cast<double>(points[i].Y) - y;
+  // Equal values come in runs: their symbols share y, radius and due point, so the last of
+  // each is kept.
+  double lastDd = std::numeric_limits<double>::quiet_NaN();
+  int64_t lastRadius = -1;
+  float dueY = std::numeric_limits<float>::quiet_NaN();
+  int64_t dueRadius = -2;
+  size_t dueAt = 0;
+
+  // The symbol's exact run at point j; then the point at which the run changes next, found
+  // with the same test that decides the run, so no point is looked at in vain.
+  auto update = [&](size_t i, size_t j, double y) {
+    const double yi = static_cast<double>(points[i].Y);
+    const double dy = yi - y;
     const double dd = dy * dy;
     if (!(dd == lastDd)) {
       lastRadius = BlockedRadius(dd, d2, maxRadius);
@@ -422,36 +420,40 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       }
       radius[i] = r;
     }
-    const double yi = static_cast<double>(points[i].Y);
-    const double slack = 1e-6 * (1 + std::fabs(yi) + std::sqrt(d2));
-    double at;
-    if (sign * dy > 0) {
+    const bool ahead = sign * dy > 0;
+    if (!ahead && r < 0) return;  // out of reach for good
+    if (points[i].Y == dueY && r == dueRadius && dueAt > j) {
+      if (dueAt < n) wait(i, dueAt);
+      return;
+    }
+    const double rd = static_cast<double>(r);
+    auto ddAt = [&](size_t k) {
+      const double d = yi - ys[k];
+      return d * d;
+    };
+    if (ahead) {
       // Still on the near side (the symbol's single-precision y lies beyond the current y):
-      // the distance shrinks until y passes it, so the run can only grow till then. Look
-      // again when it may grow or when y passes. Runs of equal values sit here for as long
-      // as the run lasts, so looking at them every step would cost the run's length squared.
-      at = sign * yi;
-      if (r < maxRadius) at = std::min(at, sign * yi - reachOf[static_cast<size_t>(r + 1)] - slack);
+      // the distance shrinks until y passes it, so the run can only grow till then. Runs of
+      // equal values sit here for as long as the run lasts, so looking at them every step
+      // would cost the run's length squared.
+      dueAt = waitUntil(i, j, [&](size_t k) {
+        return sign * ys[k] >= sign * yi || Blocks(rd + 1, ddAt(k), d2);
+      });
     } else {
-      if (r < 0) return;  // out of reach for good
-      // The run shrinks once |dy| reaches sqrt(d2 - r^2); plan a little early for rounding.
-      at = sign * yi + reachOf[static_cast<size_t>(r)] - slack;
+      // Moving away the distance only grows: the run shrinks where it stops blocking at r.
+      dueAt = waitUntil(i, j, [&](size_t k) { return !Blocks(rd, ddAt(k), d2); });
     }
-    if (at <= progress) {
-      if (j + 1 < n) wait(i, j + 1);
-    } else {
-      waitFor(i, j, at);
-    }
+    dueY = points[i].Y;
+    dueRadius = r;
   };
 
   for (size_t j = 0; j < n; ++j) {
     const double y = ys[j];
     points[j].Y = static_cast<float>(y);
-    const double progress = sign * y;
 
     for (uint32_t i = due[j]; i != kNone;) {
       const uint32_t after = next[i];
-      if (i >= start) update(i, j, y, progress);  // closed clusters are never looked at again
+      if (i >= start) update(i, j, y);  // closed clusters are never looked at again
       i = after;
     }
 
