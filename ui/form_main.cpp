@@ -733,7 +733,17 @@ void TForm1::TakeInputText(const QString& text) {
     ClearHiddenMarks(FModel.Panel);
     ShowPanel(*this, FModel.Panel);
   }
+  const TBusyCursor busy(text.size() >= BusyText);
+  // Large data keeps the window busy for a moment: say what it is doing meanwhile, and give
+  // the status line back afterwards unless the new data has put a message of its own there.
+  const QString before = lbMessage->text();
+  const QString progress = "Reading the pasted data…";
+  if (text.size() >= BusyText) {
+    lbMessage->setText(progress);
+    lbMessage->repaint();
+  }
   memoInput->SetText(text);
+  if (lbMessage->text() == progress) lbMessage->setText(before);
 }
 
 QString TForm1::GetClipboardText() const {

@@ -129,6 +129,7 @@ class TForm1 : public QWidget {
   int32_t LabelAllowance() const { return FModel.Panel.LabelAllowance; }
   const QImage& Bitmap() const { return FBitmap; }
   int DrawCount() const { return FDrawCount; }
+  const TPackCache& PackCache() const { return FPackCache; }
 
   // The hidden mark of a subgroup row is the tag of its symbol list.
   static int Tag(const QComboBox* box);

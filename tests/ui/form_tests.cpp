@@ -298,6 +298,22 @@ class FormTests : public QObject {
     QCOMPARE(f.DrawCount(), draws + 1);
   }
 
+  // The window keeps the packed symbols: a colour packs nothing, a symbol size packs again,
+  // and a large paste gives the status line back when it has nothing to say.
+  void restyleReusesPackedSymbols() {
+    TForm1& f = *form;
+    f.lbMessage->setText("before");
+    Paste(f, Columns(3, 80000));  // large enough for the busy signs
+    QCOMPARE(f.lbMessage->text(), QString("before"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    const int64_t packed = f.PackCache().PackCount();
+    f.ccbSubgroup[1]->SetColor(0xFF102030);
+    f.cbDrawGrid->setChecked(!f.cbDrawGrid->isChecked());
+    QCOMPARE(f.PackCache().PackCount(), packed);
+    f.tbSubgroup[0]->SetValue(f.tbSubgroup[0]->Value() + 1);
+    QVERIFY(f.PackCache().PackCount() > packed);
+  }
+
   void updateLock() {
     TForm1& f = *form;
     f.UnlockUpdates(true);  // unmatched: nothing
