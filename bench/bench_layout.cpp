@@ -6,13 +6,13 @@
 #include <random>
 #include <string>
 
-#include "axis.h"
-#include "datasets.h"
-#include "labels.h"
-#include "layout.h"
-#include "pack_cache.h"
-#include "sample.h"
-#include "settings.h"
+#include "core/axis.h"
+#include "core/datasets.h"
+#include "core/labels.h"
+#include "core/layout.h"
+#include "core/pack_cache.h"
+#include "core/sample.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -121,7 +121,7 @@ BENCHMARK(BM_StartUp_FormCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Ten columns of 100,000 normal values with four decimals, no names.
 QString MakeLargePaste(int salt) {
-  std::mt19937 rng(777 + salt);
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(777 + salt));
   std::normal_distribution<double> value(10.0, 2.0);
   std::string text;
   char buf[32];

@@ -5,11 +5,11 @@
 #include <limits>
 #include <utility>
 
-#include "axis.h"
-#include "pack_cache.h"
-#include "packing.h"
-#include "parallel.h"
-#include "stats.h"
+#include "core/axis.h"
+#include "core/pack_cache.h"
+#include "core/packing.h"
+#include "core/parallel.h"
+#include "core/stats.h"
 
 namespace pellmark {
 
@@ -157,15 +157,15 @@ class TLayout {
   TPackKey KeyFor(double d2) const {
     TPackKey key;
     key.D2 = d2;
-    key.Hi = frame_->Hi;
-    key.Scale = frame_->Scale;
-    key.Margin = frame_->Margin;
+    key.Hi = frame_.Hi;
+    key.Scale = frame_.Scale;
+    key.Margin = frame_.Margin;
     return key;
   }
 
-  double Y(double v) const { return frame_->ValueToY(v); }
-  double Top() const { return frame_->Margin; }
-  double Bottom() const { return frame_->Margin + frame_->PlotHeight; }
+  double Y(double v) const { return frame_.ValueToY(v); }
+  double Top() const { return frame_.Margin; }
+  double Bottom() const { return frame_.Margin + frame_.PlotHeight; }
   // Style s exists and is shown.
   bool StyleVisible(int s) const {
     return s >= 0 && s < static_cast<int>(s_.SubgroupStyles.size()) &&
@@ -249,19 +249,19 @@ void TLayout::DrawSubgroups() {
 }
 
 void TLayout::DrawFrame(const std::vector<double>& ticks) {
-  const double right = s_.Width - s_.Margin;
+  const double right = static_cast<double>(s_.Width) - s_.Margin;
   e_->AddGroupBegin(AxisStyle);
   for (double t : ticks) {
     const double y = Y(t);
-    if (!frame_->IsInPlot(y)) continue;
+    if (!frame_.IsInPlot(y)) continue;
     // No grid line at 0, where the zero line lies.
-    if (s_.DrawGrid && std::fabs(t) > frame_->Step / 100)
+    if (s_.DrawGrid && std::fabs(t) > frame_.Step / 100)
       e_->AddLine(GridStyle, plotLeft_, y, right, y);
     e_->AddLine(TickStyle, plotLeft_ - s_.TickLength, y, plotLeft_, y);
   }
   e_->AddLine(AxisStyle, plotLeft_, Top(), plotLeft_, Bottom());
   const double y0 = Y(0);
-  if (frame_->IsInPlot(y0)) e_->AddLine(AxisStyle, plotLeft_, y0, right, y0);
+  if (frame_.IsInPlot(y0)) e_->AddLine(AxisStyle, plotLeft_, y0, right, y0);
   e_->AddGroupEnd(AxisStyle);
 }
 
@@ -269,7 +269,7 @@ void TLayout::DrawLabels(const std::vector<double>& ticks) {
   const double x = plotLeft_ - s_.TickLength - s_.LabelGap;
   std::vector<double> shown;
   for (double t : ticks)
-    if (frame_->IsInPlot(Y(t))) shown.push_back(t);
+    if (frame_.IsInPlot(Y(t))) shown.push_back(t);
   std::vector<std::string> texts = TickLabelTexts(shown, LabelDecimals(s_), ctx_.Format);
   e_->AddGroupBegin(AxisStyle);
   for (size_t i = 0; i < shown.size(); ++i) e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
@@ -363,7 +363,7 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double widt
 void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
                           const std::vector<double>& sorted, double left, double width,
                           double d2) {
-  const double lo = frame_->Lo, hi = frame_->Hi, top = Top(), bottom = Bottom();
+  const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool minMax = t == TErrorBarType::ebBoxMinMax;
 
@@ -406,7 +406,7 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
 void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg,
                                 size_t index, const std::vector<double>& sorted, double left,
                                 double width, double d2) {
-  const double lo = frame_->Lo, hi = frame_->Hi, top = Top(), bottom = Bottom();
+  const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool allPoints = IsAllPointsType(t);
   const double m = allPoints ? sg.MeanAll() : sg.MeanRepeats();
@@ -458,7 +458,7 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_
   }
   if (!points) points = &packs_.Pack(subgroup, key);
   for (const TPointF& p : *points)
-    if (frame_->IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
+    if (frame_.IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
 }
 
 }  // namespace

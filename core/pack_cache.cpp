@@ -1,12 +1,12 @@
-#include "pack_cache.h"
+#include "core/pack_cache.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "layout.h"
-#include "parallel.h"
-#include "stats.h"
+#include "core/layout.h"
+#include "core/parallel.h"
+#include "core/stats.h"
 
 namespace pellmark {
 

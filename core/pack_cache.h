@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "datasets.h"
-#include "packing.h"
+#include "core/datasets.h"
+#include "core/packing.h"
 
 namespace pellmark {
 

@@ -3,7 +3,7 @@
 // noticeable moment (a few hundred milliseconds on a small machine).
 #include <QApplication>
 
-#include "datasets.h"
+#include "core/datasets.h"
 
 namespace pellmark {
 

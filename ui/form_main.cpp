@@ -547,10 +547,18 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
 }
 
 void TForm1::DrawPlot() {
+  if (FDrawLater) {
+    if (FDrawPending) return;
+    FDrawPending = true;
+    QTimer::singleShot(0, this, [this] {
+      if (FDrawPending) Guarded([this] { DrawPlot(); });
+    });
+    return;
+  }
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
-  DrawToBitmap(FData, FSettings, FBitmap, FSettings.BackgroundColor, FContext.ScreenScale,
+  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor, FContext.ScreenScale,
                LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
   const QString notice = Q(DrawingNotice(FModel.Settings, FFormat));
@@ -621,11 +629,15 @@ void TForm1::tbSettingsChange(TTrackBar* sender) {
 }
 
 void TForm1::tbSettingsTracking() {
-  if (FUpdateLock > 0 || !ReadSettings(FSettings) || FDrawPending) return;
-  FDrawPending = true;
-  QTimer::singleShot(0, this, [this] {
-    if (FDrawPending) Guarded([this] { DrawPlot(); });
-  });
+  if (FUpdateLock > 0) return;
+  FDrawLater = true;
+  try {
+    drawSettingsChange();
+  } catch (...) {
+    FDrawLater = false;
+    throw;
+  }
+  FDrawLater = false;
 }
 
 void TForm1::cbFontChange() { drawSettingsChange(); }
@@ -737,7 +749,7 @@ void TForm1::TakeInputText(const QString& text) {
   // Large data keeps the window busy for a moment: say what it is doing meanwhile, and give
   // the status line back afterwards unless the new data has put a message of its own there.
   const QString before = lbMessage->text();
-  const QString progress = "Reading the pasted data…";
+  const QString progress = "Reading the data…";
   if (text.size() >= BusyText) {
     lbMessage->setText(progress);
     lbMessage->repaint();

@@ -213,7 +213,8 @@ class TForm1 : public QWidget {
   TPackCache FPackCache;  // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
   int FDrawCount = 0;
-  bool FDrawPending = false;
+  bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
+  bool FDrawPending = false;  // such a draw is on its way
   TGridModel* FGridModel = nullptr;
   QString FSaveFolder;    // where the save dialog opens
   QString FSaveFileName;  // the name it holds, without folder

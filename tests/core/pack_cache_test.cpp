@@ -1,4 +1,4 @@
-#include "pack_cache.h"
+#include "core/pack_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_measurer.h"
-#include "layout.h"
-#include "parallel.h"
-#include "settings.h"
+#include "tests/core/fake_measurer.h"
+#include "core/layout.h"
+#include "core/parallel.h"
+#include "core/settings.h"
 
 namespace pellmark {
 namespace {
