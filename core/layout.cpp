@@ -160,6 +160,7 @@ class TLayout {
     key.Hi = frame_.Hi;
     key.Scale = frame_.Scale;
     key.Margin = frame_.Margin;
+    key.HalfSpan = frame_.HalfSpan;
     return key;
   }
 

@@ -32,7 +32,7 @@ bool SameValues(const TSubgroupDataSets& sg, const TDoubles& raw) {
 bool SameKey(const TPackKey& a, const TPackKey& b) {
   if (a.OutliersOnly != b.OutliersOnly) return false;
   if (a.OutliersOnly && !(SameBits(a.Lower, b.Lower) && SameBits(a.Upper, b.Upper))) return false;
-  return SameBits(a.D2, b.D2) && SameBits(a.Hi, b.Hi) &&
+  return a.HalfSpan == b.HalfSpan && SameBits(a.D2, b.D2) && SameBits(a.Hi, b.Hi) &&
          SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin);
 }
 
@@ -68,6 +68,7 @@ const TPointFs& TPackCache::Pack(size_t i, const TPackKey& key) {
   frame.Hi = key.Hi;
   frame.Scale = key.Scale;
   frame.Margin = key.Margin;
+  frame.HalfSpan = key.HalfSpan;
   const auto toY = [frame](double v) { return frame.ValueToY(v); };
   if (key.OutliersOnly) {
     const TDoubles outside = FilterValues(e.Sorted, IsOutlier(key.Lower, key.Upper));

@@ -20,8 +20,9 @@ struct TPackKey {
   bool OutliersOnly = false;
   double Lower = 0, Upper = 0;
   double D2 = 0;              // squared minimal distance of the symbols
-  // The y mapping: y = (Hi - v) * Scale + Margin.
+  // The y mapping: y = (Hi - v) * Scale + Margin (at half size with HalfSpan).
   double Hi = 0, Scale = 0, Margin = 0;
+  bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
 };
 // Bit for bit, so that a NaN or a signed zero never passes for another value.
 bool SameKey(const TPackKey& a, const TPackKey& b);
