@@ -81,10 +81,9 @@ Options
   --quiet                    no notice on standard error about rows the parser left out
   -h, --help                 this text
 
-The settings are those of the window after: start; FontName and FontSize from --set (as if
-chosen before the paste, so that the width leaves the right room for the labels); the paste
-of INPUT (automatic Y range and step, height 800, default width); the preset; every other
---set and --press in the order given. Each --set changes its control as a user would and
+The settings are those of the window after: start; the paste of INPUT (automatic Y range
+and step, height 800, default width); the preset; every --set and --press in the order
+given; a font or font size change moves the width by the change of the labels' room. Each --set changes its control as a user would and
 then follows the same rules as the window: a track bar holds the value snapped to its step
 (GroupGap=0.333 gives 0.33, FontSize=6.5 gives 6); the axis, tick and grid line widths keep
 the order axis >= tick >= grid, the one set last winning; a control set to the value it

@@ -109,11 +109,65 @@ constexpr const char* ButtonNames[ButtonCount] = {
 
 TRuleResult ControlChanged(TPanelModel& m, const TPanelEnv& env) { return ReadAndRedraw(m, env); }
 
+std::string BarMessage(const TPanel& p, TBar bar, TFormatSettings fs) {
+  const TTrackBarInfo& info = BarInfo(bar);
+  const int row = SubgroupRowOfBar(bar);
+  if (row >= 0 && !p.SameSize) return {};
+  // The bar holds a single; its position times the step is the value the user chose, so
+  // that 0.35 reads 35 and not 34.9999994.
+  double value = BarPosition(info, p.Bar(bar)) * info.Step;
+  value = std::clamp(value, info.Min, info.Max);
+  if (info.Percent) value *= 100;
+  std::string out;
+  const std::string& f = info.Message;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%' || i + 1 >= f.size()) {
+      out += f[i];
+      continue;
+    }
+    const char c = f[++i];
+    if (c == 'g')
+      out += FormatG(value, fs);
+    else if (c == 's')
+      out += std::to_string(row + 1);
+    else
+      out += c;  // "%%"
+  }
+  return out;
+}
+
+TRuleResult FontChanged(TPanelModel& m, const TPanelEnv& env) {
+  TRuleResult r = ReadAndRedraw(m, env);
+  if (!r.Redraw) return r;
+  const TPlotSettings& s = m.Settings;
+  const int32_t labels = LabelsEnabled(s) ? LabelWidth(s, LabelDecimals(s), env.Context) : 0;
+  const auto allowance = static_cast<int32_t>(5 * std::nearbyint(labels / 5.0));
+  if (allowance != m.Panel.LabelAllowance) {
+    m.Panel.Width = FormatInt(static_cast<int64_t>(s.Width) + allowance - m.Panel.LabelAllowance);
+    m.Panel.LabelAllowance = allowance;
+    ReadOut(m.Panel, m.Settings, env.Data.SlotCount, env.Context.Format);
+  }
+  return r;
+}
+
 TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env) {
+  const std::string message = BarMessage(m.Panel, bar, env.Context.Format);
   KeepLineWidthOrder(m.Panel, bar);
   const int row = SubgroupRowOfBar(bar);
   if (row >= 0 && m.Panel.SameSize) SetRowSizes(m.Panel, m.Panel.RowSize(row), 0);
-  return ReadAndRedraw(m, env);
+  TRuleResult r = bar == TBar::FontSize ? FontChanged(m, env) : ReadAndRedraw(m, env);
+  r.Message = message;
+  return r;
+}
+
+double ValueAtPictureRow(const TPlotSettings& s, double py) {
+  const TEffectiveRange range = EffectiveRange(s);
+  const double scale = (s.Height - 2.0 * s.Margin) / (range.Hi - range.Lo);
+  return range.Hi - (py - s.Margin) / scale;
+}
+
+std::string ValueMessage(double value, TFormatSettings fs) {
+  return "Value at this point = " + Format53(value, fs);
 }
 
 TRuleResult SameSizeChanged(TPanelModel& m, const TPanelEnv& env) {

@@ -35,10 +35,20 @@ struct TRuleResult {
 // Reads the panel; the chart is drawn again only when a setting changed.
 TRuleResult ControlChanged(TPanelModel& m, const TPanelEnv& env);
 
-// A track bar's value changed. The axis, tick and grid widths keep the order
+// The status message of a bar at its current value: the bar's format with the value through
+// "%g" (times 100 for the percentages) in the user's number format; the subgroup size bars
+// speak only while their sizes move together, and say nothing otherwise.
+std::string BarMessage(const TPanel& p, TBar bar, TFormatSettings fs);
+
+// A track bar's value changed: its message. The axis, tick and grid widths keep the order
 // axis >= tick >= grid (the moved bar wins); with same-size symbols a row's size bar moves
-// all six. Then as ControlChanged.
+// all six; the font size moves the width with the labels (FontChanged). Then as
+// ControlChanged.
 TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env);
+
+// The font or its size changed: the picture width follows the change of the label allowance
+// (5 x round(label width / 5), 0 without labels), so that the plot area keeps its width.
+TRuleResult FontChanged(TPanelModel& m, const TPanelEnv& env);
 
 // "Same size symboles", "Black column border" or "Black error bars" toggled: with same size
 // on, rows 2 to 6 take the size of row 1. Then as ControlChanged.
@@ -55,6 +65,12 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env);
 // group. When that changes the chart, the width returns to its default and the group gap
 // follows the number of visible subgroups.
 TRuleResult ToggleSubgroup(TPanelModel& m, int row, const TPanelEnv& env);
+
+// A click on the chart at row py of the picture (image units, 0 at its top): the value on the
+// Y axis there, by the layout's own mapping (the effective range between the margins).
+double ValueAtPictureRow(const TPlotSettings& s, double py);
+// "Value at this point = %5.3f" in the user's number format.
+std::string ValueMessage(double value, TFormatSettings fs);
 
 // The buttons of the window that set several controls at once.
 enum class TButton {

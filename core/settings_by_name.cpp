@@ -235,7 +235,7 @@ const std::vector<TSettingField>& Fields() {
                                 const TPanelEnv& env) {
                    for (const char* item : FontItems) {
                      if (!SameText(v, item)) continue;
-                     SetControl(m, m.Panel.FontName, std::string(item), env);
+                     SetControl(m, m.Panel.FontName, std::string(item), env, FontChanged);
                      return;
                    }
                    BadValue(n, v, "None, Helvetica, Arial, Calibri, Cambria or Times New Roman");
@@ -250,10 +250,6 @@ const std::vector<TSettingField>& Fields() {
   return fields;
 }
 
-bool IsFontAssignment(const TPanelAction& a) {
-  return !a.IsPress &&
-         (SameText(a.Assignment.Name, "FontName") || SameText(a.Assignment.Name, "FontSize"));
-}
 
 }  // namespace
 
@@ -303,12 +299,9 @@ TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPane
   const TPanelEnv env{data, ctx};
   TPanelModel m;
   ReadOut(m.Panel, m.Settings, data.SlotCount, ctx.Format);
-  for (const TPanelAction& a : actions)
-    if (IsFontAssignment(a)) SetByName(m, a.Assignment, env);
   ClearHiddenMarks(m.Panel);
   NewData(m, env);
   for (const TPanelAction& a : actions) {
-    if (IsFontAssignment(a)) continue;
     if (a.IsPress)
       Press(m, a.Button, env);
     else

@@ -50,9 +50,9 @@ struct TPanelAction {
   TButton Button = TButton::AutoSize;
 };
 
-// The window after: start; the FontName and FontSize assignments (as if chosen before the
-// paste, so that the default width holds the right label allowance); the paste of data; every
-// other action in order. Throws TSettingsError for the first bad assignment.
+// The window after: start; the paste of data; every action in order (a font change moves the
+// width by the change of the label allowance, as in the window). Throws TSettingsError for
+// the first bad assignment.
 TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPanelAction>& actions,
                              const TLayoutContext& ctx);
 // A saved panel (a session's) read out as the window reads it when the session opens, then

@@ -1,9 +1,14 @@
 #include "ui/controls.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QColorDialog>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +28,106 @@ void TEditBox::SetText(const QString& text) {
   if (differs) emit Changed();
 }
 
+namespace {
+
+// Refuses a typed text beyond the limit unless it is no longer than the text it replaces, so
+// that a longer text written by the program can still be edited down.
+class TTypingLimit : public QValidator {
+ public:
+  TTypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+  State validate(QString& input, int&) const override {
+    return input.size() <= limit_ || input.size() <= edit_->text().size() ? Acceptable : Invalid;
+  }
+
+ private:
+  QLineEdit* edit_;
+  int limit_;
+};
+
+}  // namespace
+
+void TEditBox::SetTypingLimit(int characters) { setValidator(new TTypingLimit(this, characters)); }
+
 void TEditBox::Confirm() {
   if (text() == confirmed_) return;
   confirmed_ = text();
   emit Changed();
+}
+
+// ---- TStatusLabel ----
+
+namespace {
+
+class TStatusAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit TStatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value || t == QAccessible::Description) return Message();
+    return QAccessibleWidget::text(t);
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  // The message as read-only text without a caret or selection.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return Message().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Message().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  QString Message() const { return static_cast<const QLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* StatusAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("pellmark::TStatusLabel") && object && object->isWidgetType())
+    return new TStatusAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(StatusAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+  setAccessibleName("Status");
+}
+
+// ---- TSharedColorList ----
+
+TSharedColorList::TSharedColorList(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, &TSharedColorList::Picked);
+}
+
+void TSharedColorList::hidePopup() {
+  QComboBox::hidePopup();
+  // A chosen item is reported after the popup hides; look again once that has happened.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) emit Closed();
+  });
+}
+
+void TSharedColorList::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  // The open list takes the focus itself; that is no exit.
+  if (!view()->isVisible() && isVisible()) emit Closed();
 }
 
 // ---- TTrackBar ----

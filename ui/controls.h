@@ -2,6 +2,7 @@
 // Small widgets that give the window's controls the behaviour its handlers rely on: a value
 // set from code raises the same change event as the user's change, edits confirm a value on
 // Enter or when focus leaves, and track bars carry single values on a fixed step.
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +24,12 @@ class TEditBox : public QLineEdit {
   Q_OBJECT
  public:
   explicit TEditBox(QWidget* parent = nullptr);
-  // Sets the text; raises Changed() when it differs from the current one.
+  // Sets the text, whole whatever its length; raises Changed() when it differs from the
+  // current one.
   void SetText(const QString& text);
+  // The longest text the user may type. Text written by the program is never cut: a longer
+  // one may be shortened by the user, not lengthened.
+  void SetTypingLimit(int characters);
 
  signals:
   void Changed();
@@ -58,6 +63,23 @@ class TTrackBar : public QSlider {
   int pressedPosition_ = 0;
 };
 
+// The list of named colours that a right click on a colour box opens. Picked(): an item was
+// chosen; Closed(): the list went away without a choice (Escape, a click elsewhere, focus lost).
+class TSharedColorList : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit TSharedColorList(QWidget* parent = nullptr);
+  void hidePopup() override;
+
+ signals:
+  void Picked();
+  // Raised only while the list is still shown; a pick hides it first.
+  void Closed();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
 // A colour swatch that opens a colour picker on a left click. Colours are ARGB.
 class TColorBox : public QToolButton {
   Q_OBJECT
@@ -80,6 +102,14 @@ class TColorBox : public QToolButton {
   void Pick();
   uint32_t color_;
   bool alpha_;
+};
+
+// The one-line status label. Its accessible name is "Status" and its accessible text is the
+// message it shows, so that a screen reader (or a test) reads the message by that name.
+class TStatusLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TStatusLabel(QWidget* parent = nullptr);
 };
 
 // A label that reports double clicks.

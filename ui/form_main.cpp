@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "core/layout.h"
+#include "core/named_colors.h"
 #include "core/sample.h"
 #include "core/summary.h"
 #include "render/qt_text_measurer.h"
@@ -240,7 +242,7 @@ void TForm1::BuildSettingsPanel() {
                   const char* tooltip, int x) {
     auto* e = new TEditBox(current);
     e->setObjectName(name);
-    e->setMaxLength(8);
+    e->SetTypingLimit(8);
     e->SetText(Q(text));
     e->setPlaceholderText(prompt);
     e->setToolTip(tooltip);
@@ -407,24 +409,71 @@ void TForm1::BuildSettingsPanel() {
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
 
-  lbMessage = new QLabel(loLeft);
+  lbMessage = new TStatusLabel(loLeft);
   lbMessage->setObjectName("lbMessage");
   lbMessage->setFixedHeight(20);
   lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   loLeft->SetBottom(lbMessage);
 
   // The shared list of named colours, for the right-click presets of the colour boxes.
-  ccbShared = new QComboBox(loLeft);
+  ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
-  for (const QString& name : QColor::colorNames()) {
+  for (const TNamedColor& c : NamedColors()) {
     QPixmap swatch(16, 16);
-    swatch.fill(QColor::fromString(name));
-    ccbShared->addItem(QIcon(swatch), name, QColor::fromString(name).rgba());
+    swatch.fill(QColor::fromRgba(c.Color));
+    ccbShared->addItem(QIcon(swatch), QString::fromLatin1(c.Name), c.Color);
   }
-  ccbShared->addItem("Null", 0u);
   ccbShared->setCurrentIndex(ccbShared->count() - 1);
+  ccbShared->setMaxVisibleItems(20);
   ccbShared->setGeometry(0, 0, 48, 22);
   ccbShared->hide();
+  NameControls();
+}
+
+void TForm1::NameControls() {
+  // Buttons and check boxes speak their captions; the other controls the row's label and
+  // what the control is. Small buttons share captions, so their tooltip tells them apart.
+  auto name = [](QWidget* w, const QString& n) { w->setAccessibleName(n); };
+  for (QPushButton* b : {btnAutoSize, btnDecreaseWidth, btnIncreaseWidth, btnAuoRange,
+                         btnDecreaseSteps, btnIncreaseSteps}) {
+    name(b, b->text());
+    b->setAccessibleDescription(b->toolTip());
+  }
+  name(edWidth, "Width");
+  name(edHeight, "Height");
+  name(edLowY, "Minimum of Y");
+  name(edHighY, "Maximum of Y");
+  name(edYSteps, "Tick step");
+  name(cbFont, "Label font");
+  name(tbFontSize, "Label font size");
+  name(tbGroupGaps, "Group gap");
+  name(tbSubgroupGaps, "Subgroup gap");
+  name(ccbAxis, "Axis line colour");
+  name(tbAxisLine, "Axis line thickness");
+  name(ccbTick, "Tick line colour");
+  name(tbTickLine, "Tick line thickness");
+  name(ccbGrid, "Grid line colour");
+  name(tbGridLine, "Grid line thickness");
+  name(cbErrorBar, "Error bar");
+  name(tbErrorBarLine, "Error bar thickness");
+  name(ccbColumnFill, "Column fill colour");
+  for (int i = 0; i < StyleCount; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const QString row = "Subgroup " + QString::number(i + 1);
+    name(lbSubgroup[k], row + ":");
+    lbSubgroup[k]->setAccessibleDescription(lbSubgroup[k]->toolTip());
+    name(cbSubgroup[k], row + " symbol");
+    name(ccbSubgroup[k], row + " colour");
+    name(tbSubgroup[k], row + " size");
+  }
+  name(tbSymbolLine, "Symbol line thickness");
+  name(tbColumnLine, "Column line thickness");
+  name(tbSymbolMinGap, "Symbol gap");
+  name(lbMessage, "Status");
+  name(ccbShared, "Named colours");
+  name(imPlot, "Chart");
+  name(memoSummary, "Summary");
+  name(Grid1, "Data");
 }
 
 void TForm1::WireEvents() {
@@ -440,7 +489,19 @@ void TForm1::WireEvents() {
   connect(cbFont, &QComboBox::currentIndexChanged, this, guard(&TForm1::cbFontChange));
   connect(tbFontSize, &TTrackBar::Changed, this,
           [this] { Guarded([this] { tbSettingsChange(tbFontSize); }); });
-  connect(tbFontSize, &TTrackBar::Tracking, this, guard(&TForm1::tbSettingsTracking));
+  // While the font size thumb is dragged the width follows the labels (the bar's own rule),
+  // drawn like every dragged bar: only its latest value.
+  connect(tbFontSize, &TTrackBar::Tracking, this, [this] {
+    Guarded([this] {
+      if (FUpdateLock > 0) return;
+      FDrawLater = true;
+      struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+      } reset{FDrawLater};
+      tbFontSizeChange();
+    });
+  });
 
   std::vector<TTrackBar*> bars = {tbGroupGaps, tbSubgroupGaps, tbAxisLine, tbTickLine,
                                   tbGridLine,  tbErrorBarLine, tbSymbolLine, tbColumnLine};
@@ -454,8 +515,18 @@ void TForm1::WireEvents() {
 
   std::vector<TColorBox*> colours = {ccbAxis, ccbTick, ccbGrid, ccbColumnFill};
   colours.insert(colours.end(), ccbSubgroup.begin(), ccbSubgroup.end());
-  for (TColorBox* c : colours)
+  for (TColorBox* c : colours) {
     connect(c, &TColorBox::Changed, this, guard(&TForm1::drawSettingsChange));
+    connect(c, &TColorBox::MouseDown, this, [this, c](Qt::MouseButton button) {
+      Guarded([this, c, button] { ccbMouseDown(c, button); });
+    });
+  }
+  connect(ccbShared, &TSharedColorList::Picked, this, guard(&TForm1::ccbSharedChange));
+  connect(ccbShared, &TSharedColorList::Closed, this, guard(&TForm1::ccbSharedExit));
+  connect(loLeft, &TStackPanel::Clicked, this, guard(&TForm1::loLeftClick));
+  connect(imPlot, &TChartImage::Clicked, this,
+          [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
+  connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
   for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines,
                        cbFillBackground, cbColumnFill})
@@ -640,9 +711,14 @@ void TForm1::tbSettingsTracking() {
   FDrawLater = false;
 }
 
-void TForm1::cbFontChange() { drawSettingsChange(); }
+void TForm1::cbFontChange() {
+  if (FUpdateLock > 0) return;
+  RunRule(FontChanged);
+}
 
-void TForm1::tbFontSizeChange() { drawSettingsChange(); }
+// While the thumb is dragged: the width follows the labels and the size's message is written,
+// as for any other change of the bar.
+void TForm1::tbFontSizeChange() { tbSettingsChange(tbFontSize); }
 
 void TForm1::cbSameSizeChange() {
   if (FUpdateLock > 0) return;
@@ -660,6 +736,51 @@ void TForm1::ToggleSubgroup(int row) {
     return pellmark::ToggleSubgroup(m, row, env);
   });
 }
+
+void TForm1::ccbMouseDown(TColorBox* box, Qt::MouseButton button) {
+  if (button != Qt::RightButton) return;
+  // A pick must not recolour the box the list was open for before.
+  if (ccbShared->isVisible()) FSharedTarget = nullptr;
+  // Right edges aligned: 64 pixels further left and 64 wider than the box.
+  const QPoint topLeft = loLeft->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
+  ccbShared->setGeometry(topLeft.x() - 64, topLeft.y(), box->width() + 64, box->height());
+  {
+    const QSignalBlocker quiet(ccbShared);
+    ccbShared->setCurrentIndex(SelectNearestColor(NamedColors(), box->Color()));
+  }
+  FSharedTarget = box;
+  ccbShared->show();
+  ccbShared->raise();
+  ccbShared->setFocus();
+  ccbShared->showPopup();
+}
+
+void TForm1::ccbSharedChange() {
+  if (!ccbShared->isVisible() || FSharedTarget == nullptr) return;
+  TColorBox* target = FSharedTarget;
+  FSharedTarget = nullptr;
+  ccbShared->hide();
+  // The box's own change event redraws.
+  target->SetColor(ccbShared->currentData().toUInt());
+}
+
+void TForm1::ccbSharedExit() {
+  ccbShared->hide();
+  FSharedTarget = nullptr;
+}
+
+void TForm1::loLeftClick() { ccbSharedExit(); }
+
+void TForm1::imPlotClick(QPoint position) {
+  ccbSharedExit();
+  // The picture is scaled to fit with its aspect ratio kept; a click beside it reads nothing.
+  const QRectF picture = imPlot->PictureRect();
+  if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
+  const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
+  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FFormat)));
+}
+
+void TForm1::spTopMouseUp() { FitWindowHeight(); }
 
 void TForm1::btnCloseClick() { close(); }
 

@@ -77,6 +77,17 @@ class TForm1 : public QWidget {
   void ButtonClick(TButton button);
   // A double click on a subgroup row's label (row 0..5).
   void ToggleSubgroup(int row);
+  // A mouse press on a colour box: the right button opens the shared list of named colours.
+  void ccbMouseDown(TColorBox* box, Qt::MouseButton button);
+  // An item of the shared list was picked / the list closed without a pick.
+  void ccbSharedChange();
+  void ccbSharedExit();
+  TColorBox* SharedColorTarget() const { return FSharedTarget; }
+  // A click on the panel's background.
+  void loLeftClick();
+  // A click on the chart at a point of imPlot: the Y value there goes to the status label.
+  void imPlotClick(QPoint position);
+  void spTopMouseUp();
 
   // ---- getting the chart out (ui/form_export.cpp) ----
   // The save flow: propose a name for the button's type, ask the dialog, write the format the
@@ -128,6 +139,7 @@ class TForm1 : public QWidget {
   const TLayoutContext& LayoutContext() const { return FContext; }
   int32_t LabelAllowance() const { return FModel.Panel.LabelAllowance; }
   const QImage& Bitmap() const { return FBitmap; }
+  // How often the chart was drawn: one user action draws it at most once.
   int DrawCount() const { return FDrawCount; }
   const TPackCache& PackCache() const { return FPackCache; }
 
@@ -151,7 +163,7 @@ class TForm1 : public QWidget {
   TChartImage* imPlot;
   TInputMemo* memoInput;
   QLabel* lbMessage;
-  QComboBox* ccbShared;
+  TSharedColorList* ccbShared;
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
       *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
@@ -202,6 +214,8 @@ class TForm1 : public QWidget {
   void dropEvent(QDropEvent* event) override;
   QString RunSaveDialog(const TSaveRequest& request);
   void ReportSaveError(const QString& message);
+  // Accessible names and descriptions of every control of the panel.
+  void NameControls();
 
   TGroupDataSets FData;
   TPanelModel FModel;  // the panel's values and the settings last read from it
@@ -230,6 +244,8 @@ class TForm1 : public QWidget {
   std::vector<TUndoStep> FUndo;
   int FUndoAt = -1;         // the step the window shows
   bool FRestoring = false;  // drawings of a restore are no user action
+  TColorBox* FSharedTarget = nullptr;  // the colour box the shared list was opened for
+  int FDrawCount = 0;
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without

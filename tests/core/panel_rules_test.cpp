@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/datasets.h"
+#include "core/named_colors.h"
 #include "tests/core/fake_measurer.h"
 
 namespace pellmark {
@@ -296,6 +297,124 @@ TEST_F(Rules, SizeAndRangeButtons) {
   const TPanel before = m_.Panel;
   EXPECT_FALSE(Press(m_, TButton::AutoRange, Env()).Redraw);
   EXPECT_EQ(m_.Panel, before);
+}
+
+
+TEST(BarMessages, ValueThroughGInTheUsersFormat) {
+  const TFormatSettings comma{','};
+  struct Case {
+    TBar bar;
+    float value;
+    bool sameSize;
+    TFormatSettings fs;
+    std::string message;
+  } cases[] = {
+      {TBar::GroupGaps, 0.35f, true, FullStop, "Gap between groups = 35%"},
+      {TBar::SubgroupGaps, 0.07f, true, FullStop, "Gap between subgroups = 7%"},
+      {TBar::SymbolMinGap, 0.8f, true, FullStop, "Distance between data points = 80%"},
+      {TBar::AxisLine, 1, true, FullStop, "Axis line thickness = 1 pt"},
+      {TBar::TickLine, 0.25f, true, comma, "Tick mark thickness = 0,25 pt"},
+      {TBar::GridLine, 5, true, FullStop, "Grid line thickness = 5 pt"},
+      {TBar::ErrorBarLine, 2.75f, true, comma, "Error bar thickness = 2,75 pt"},
+      {TBar::SymbolLine, 1.5f, true, FullStop, "Symbol line thickness = 1.5 pt"},
+      {TBar::ColumnLine, 0.75f, true, FullStop, "Box line thickness = 0.75 pt"},
+      {TBar::FontSize, 12, true, FullStop, "Font size = 12 pt"},
+      {SubgroupBar(2), 12.5f, true, comma, "Symbols line thickness of subgroup 3 = 12,5 pt"},
+      {SubgroupBar(5), 12, false, FullStop, ""},
+  };
+  for (const Case& c : cases) {
+    TPanel p = DefaultPanel();
+    p.SameSize = c.sameSize;
+    p.Bar(c.bar) = c.value;
+    EXPECT_EQ(BarMessage(p, c.bar, c.fs), c.message) << BarInfo(c.bar).Name;
+  }
+}
+
+TEST_F(Rules, BarChangedWritesTheMovedBarsMessage) {
+  Paste(TwoSlots);
+  // The tick bar follows the axis bar down; the message is the axis bar's.
+  m_.Panel.Bar(TBar::AxisLine) = 1;
+  TRuleResult r = BarChanged(m_, TBar::AxisLine, Env());
+  EXPECT_TRUE(r.Redraw);
+  EXPECT_EQ(r.Message, "Axis line thickness = 1 pt");
+  EXPECT_EQ(m_.Panel.Bar(TBar::TickLine), 1);
+
+  m_.Panel.SameSize = false;
+  m_.Panel.RowSize(1) = 5;
+  r = BarChanged(m_, SubgroupBar(1), Env());
+  EXPECT_TRUE(r.Redraw);
+  EXPECT_EQ(r.Message, "");  // the status label keeps its text
+}
+
+TEST_F(Rules, FontChangeMovesTheWidthByTheLabelAllowance) {
+  Paste(TwoSlots);
+  ASSERT_EQ(m_.Panel.LabelAllowance, 30);
+  m_.Panel.Width = "700";
+  ControlChanged(m_, Env());
+
+  // No labels: the whole allowance leaves the picture; a font again brings it back.
+  m_.Panel.FontName = "None";
+  EXPECT_TRUE(FontChanged(m_, Env()).Redraw);
+  EXPECT_EQ(m_.Panel.Width, "670");
+  EXPECT_EQ(m_.Settings.Width, 670);
+  EXPECT_EQ(m_.Panel.LabelAllowance, 0);
+  m_.Panel.FontName = "Arial";
+  EXPECT_TRUE(FontChanged(m_, Env()).Redraw);
+  EXPECT_EQ(m_.Panel.Width, "700");
+  EXPECT_EQ(m_.Panel.LabelAllowance, 30);
+
+  // A larger font: the labels grow, to the nearest multiple of 5, and so does the width.
+  m_.Panel.Bar(TBar::FontSize) = 25;
+  const TRuleResult r = BarChanged(m_, TBar::FontSize, Env());
+  EXPECT_EQ(r.Message, "Font size = 25 pt");
+  EXPECT_EQ(m_.Panel.LabelAllowance % 5, 0);
+  EXPECT_GT(m_.Panel.LabelAllowance, 30);
+  EXPECT_EQ(m_.Settings.Width, 700 - 30 + m_.Panel.LabelAllowance);
+
+  // Nothing changed: nothing moves.
+  const TPanel before = m_.Panel;
+  EXPECT_FALSE(FontChanged(m_, Env()).Redraw);
+  EXPECT_EQ(m_.Panel, before);
+}
+
+TEST(ValueReadout, PictureRowToValue) {
+  TPlotSettings s;
+  s.Height = 800;
+  s.Margin = 20;
+  s.LowY = -80;
+  s.HighY = 80;
+  s.YStep = 40;
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 20), 80);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 400), 0);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 780), -80);
+  EXPECT_EQ(ValueMessage(ValueAtPictureRow(s, 780), FullStop), "Value at this point = -80.000");
+  EXPECT_EQ(ValueMessage(0, TFormatSettings{','}), "Value at this point = 0,000");
+  EXPECT_EQ(ValueMessage(80, FullStop), "Value at this point = 80.000");
+  // Reversed limits map the same way; equal limits widen by two steps on each side.
+  std::swap(s.LowY, s.HighY);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 20), 80);
+  s.LowY = s.HighY = 5;
+  s.YStep = 1;
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 20), 7);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 780), 3);
+}
+
+TEST(NamedColors, NearestByChannelDistanceFirstWins) {
+  const auto items = NamedColors();
+  ASSERT_GT(items.size(), 140u);
+  EXPECT_STREQ(items.front().Name, "aliceblue");
+  EXPECT_STREQ(items.back().Name, "null");
+  EXPECT_EQ(items.back().Color, 0u);
+  auto nearest = [&](uint32_t c) { return std::string(items[static_cast<size_t>(SelectNearestColor(items, c))].Name); };
+  EXPECT_EQ(nearest(0xFF000000), "black");  // not the null colour after it
+  EXPECT_EQ(nearest(0x00000000), "black");  // alpha is ignored
+  EXPECT_EQ(nearest(0xFFFF0000), "red");
+  // Between red (255,0,0) and dark red (139,0,0), nearer to red.
+  EXPECT_EQ(nearest(0xFFC80000), "red");
+  EXPECT_EQ(nearest(0xFFA00000), "darkred");
+  // "gray" and "grey" are equally near: the first wins.
+  EXPECT_EQ(nearest(0xFF818181), "gray");
+  EXPECT_EQ(SelectNearestColor({}, 0xFF123456), 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(Builder, RangeGoesThroughTheEditTextsInTheChosenFormat) {
   EXPECT_GT(point.HighY, 0.7);
 }
 
-TEST_F(Builder, FontIsChosenBeforeThePaste) {
+TEST_F(Builder, FontChangeMovesTheWidthByTheLabels) {
   const int32_t noLabels = Build(TwoColumns, {"FontName=None"}).Width;
   EXPECT_EQ(noLabels, 500);
   const int32_t small = Build(TwoColumns, {"FontSize=6"}).Width;
@@ -90,8 +90,12 @@ TEST_F(Builder, FontIsChosenBeforeThePaste) {
   EXPECT_GT(small, noLabels);
   EXPECT_GT(large, small);
   EXPECT_EQ((large - noLabels) % 5, 0);
-  // Wherever the font appears among the assignments, an explicit width after it wins.
-  EXPECT_EQ(Build(TwoColumns, {"Width=500", "FontName=None"}).Width, 500);
+  // In order, as in the window: a width set before the font loses the labels' room, one set
+  // after it wins.
+  const int32_t allowance = Build(TwoColumns, {}).Width - noLabels;
+  EXPECT_EQ(Build(TwoColumns, {"Width=700", "FontName=None"}).Width, 700 - allowance);
+  EXPECT_EQ(Build(TwoColumns, {"FontName=None", "Width=700"}).Width, 700);
+  EXPECT_EQ(Build(TwoColumns, {"FontName=None", "FontName=Arial"}).Width, noLabels + allowance);
 }
 
 TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
@@ -112,12 +116,12 @@ TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
       {"A\n-100\n-120\n", "ziru", 0, 0.8, 0.2},
   };
   for (const Case& c : cases) {
-    const TPlotSettings plain = Build(c.text, {"FontName=Arial", "FontSize=10"});
+    // The font comes after the preset here and so measures the preset's range.
     const TPlotSettings s = Build(c.text, {"FontName=Arial", "FontSize=10"}, c.preset);
     EXPECT_EQ(s.LowY, c.low) << c.text;
     EXPECT_EQ(s.HighY, c.high) << c.text;
     EXPECT_EQ(s.YStep, c.step) << c.text;
-    EXPECT_EQ(s.Width, plain.Width);
+    EXPECT_EQ(Build(c.text, {}, c.preset).Width, Build(c.text, {}).Width) << c.text;
     EXPECT_EQ(s.Height, 800);
     EXPECT_EQ(s.FontName, "Arial");
     EXPECT_EQ(s.FontSize, 10);

@@ -2,6 +2,7 @@
 // pasting data and a decimal-comma locale.
 #include <QApplication>
 #include <QCheckBox>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 
 #include "core/axis.h"
 #include "core/labels.h"
+#include "core/panel_rules.h"
 #include "core/settings_by_name.h"
 #include "core/svg.h"
 #include "ui/form_main.h"
@@ -561,6 +563,237 @@ class CommaLocaleTests : public QObject {
   }
 };
 
+// The rules of the panel as the window shows them: messages, coupled controls, the colour list,
+// the readout and the accessibility tree.
+class PanelBehaviourTests : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+
+ private slots:
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void cleanup() { form.reset(); }
+
+  void barMessagesAndCoupledBars() {
+    TForm1& f = *form;
+    int draws = f.DrawCount();
+    f.tbGroupGaps->SetValue(0.36);
+    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 36%"));
+    f.tbErrorBarLine->SetValue(2.25);
+    QCOMPARE(f.lbMessage->text(), QString("Error bar thickness = 2.25 pt"));
+    QCOMPARE(f.DrawCount() - draws, 2);
+
+    // The tick bar follows the axis bar down under the lock: one drawing, the axis message.
+    draws = f.DrawCount();
+    f.tbAxisLine->SetValue(1);
+    QCOMPARE(f.DrawCount() - draws, 1);
+    QCOMPARE(f.tbTickLine->Value(), 1.0f);
+    QCOMPARE(f.Settings().TickLineWidth, 1.0f);
+    QCOMPARE(f.lbMessage->text(), QString("Axis line thickness = 1 pt"));
+
+    // Row bars speak only while the sizes move together.
+    f.tbSubgroup[2]->SetValue(12);
+    QCOMPARE(f.lbMessage->text(), QString("Symbols line thickness of subgroup 3 = 12 pt"));
+    QCOMPARE(f.tbSubgroup[0]->Value(), 12.0f);
+    f.cbSameSize->setChecked(false);
+    f.tbSubgroup[1]->SetValue(5);
+    QCOMPARE(f.lbMessage->text(), QString("Symbols line thickness of subgroup 3 = 12 pt"));
+    QCOMPARE(f.tbSubgroup[0]->Value(), 12.0f);
+  }
+
+  void fontChangeMovesTheWidth() {
+    TForm1& f = *form;
+    const int width = f.Settings().Width;
+    const int allowance = f.LabelAllowance();
+    QVERIFY(allowance > 0);
+    int draws = f.DrawCount();
+    f.cbFont->setCurrentText("None");
+    QCOMPARE(f.DrawCount() - draws, 1);
+    QCOMPARE(f.Settings().Width, width - allowance);
+    QCOMPARE(f.edWidth->text(), QString::number(width - allowance));
+    QVERIFY(!f.tbFontSize->isEnabled());
+    f.cbFont->setCurrentText("Arial");
+    QCOMPARE(f.Settings().Width, width);
+    draws = f.DrawCount();
+    f.tbFontSize->SetValue(25);
+    QCOMPARE(f.DrawCount() - draws, 1);
+    QCOMPARE(f.lbMessage->text(), QString("Font size = 25 pt"));
+    QCOMPARE(f.Settings().Width, width - allowance + f.LabelAllowance());
+    QCOMPARE(f.LabelAllowance() % 5, 0);
+  }
+
+  // The limit of 8 characters is for typing; what the program writes is shown whole.
+  void longNumbersAreShownWhole() {
+    TForm1& f = *form;
+    Paste(f, "a\tb\n31000000\t110000000\n42000000\t99000000\n");
+    QCOMPARE(f.edHighY->text(), QString("160000000"));
+    QCOMPARE(f.Settings().HighY, 160000000.0);
+    f.edLowY->setFocus();
+    f.edLowY->selectAll();
+    QTest::keyClicks(f.edLowY, "123456789");
+    QCOMPARE(f.edLowY->text(), QString("12345678"));
+    // A long text can be edited down, not lengthened.
+    f.edHighY->setFocus();
+    f.edHighY->end(false);
+    QTest::keyClick(f.edHighY, Qt::Key_5);
+    QCOMPARE(f.edHighY->text(), QString("160000000"));
+    QTest::keyClick(f.edHighY, Qt::Key_Backspace);
+    QTest::keyClick(f.edHighY, Qt::Key_Return);
+    QCOMPARE(f.Settings().HighY, 16000000.0);
+  }
+
+  void rightClickOpensTheNamedColours() {
+    TForm1& f = *form;
+    QTest::mouseClick(f.ccbAxis, Qt::RightButton);
+    QVERIFY(f.ccbShared->isVisible());
+    QCOMPARE(f.ccbShared->currentText(), QString("black"));
+    QCOMPARE(f.SharedColorTarget(), f.ccbAxis);
+    const QRect box(f.loLeft->mapFromGlobal(f.ccbAxis->mapToGlobal(QPoint(0, 0))),
+                    f.ccbAxis->size());
+    QCOMPARE(f.ccbShared->geometry().right(), box.right());
+    QCOMPARE(f.ccbShared->geometry().top(), box.top());
+    QCOMPARE(f.ccbShared->width(), box.width() + 64);
+
+    // Picking red recolours the axis and draws once.
+    const int draws = f.DrawCount();
+    f.ccbShared->setCurrentIndex(f.ccbShared->findText("red"));
+    emit f.ccbShared->activated(f.ccbShared->currentIndex());
+    QVERIFY(!f.ccbShared->isVisible());
+    QCOMPARE(f.Settings().AxisColor, 0xFFFF0000u);
+    QCOMPARE(f.DrawCount() - draws, 1);
+
+    // Opened for a row, then for another box: only the second one takes the pick.
+    QTest::mouseClick(f.ccbSubgroup[0], Qt::RightButton);
+    const uint32_t row = f.Settings().SubgroupStyles[0].Color;
+    QTest::mouseClick(f.ccbTick, Qt::RightButton);
+    f.ccbShared->setCurrentIndex(f.ccbShared->findText("blue"));
+    emit f.ccbShared->activated(f.ccbShared->currentIndex());
+    QCOMPARE(f.Settings().TickColor, 0xFF0000FFu);
+    QCOMPARE(f.Settings().SubgroupStyles[0].Color, row);
+
+    // A click on the panel's background or on the chart closes it without a change.
+    const uint32_t grid = f.Settings().GridColor;
+    for (QWidget* w : {static_cast<QWidget*>(f.loLeft), static_cast<QWidget*>(f.imPlot)}) {
+      QTest::mouseClick(f.ccbGrid, Qt::RightButton);
+      QVERIFY(f.ccbShared->isVisible());
+      f.ccbShared->hidePopup();
+      QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
+      QVERIFY(!f.ccbShared->isVisible());
+      QCOMPARE(f.SharedColorTarget(), nullptr);
+    }
+    QCOMPARE(f.Settings().GridColor, grid);
+  }
+
+  void clickOnTheChartReadsTheValue() {
+    TForm1& f = *form;
+    const QRectF picture = f.imPlot->PictureRect();
+    QVERIFY(!picture.isEmpty());
+    const double h = f.Settings().Height;
+    // The sample's range is -80 to 80 between margins of 20 on a picture 800 high.
+    const QPoint middle(static_cast<int>(picture.center().x()),
+                        static_cast<int>(picture.top() + picture.height() / 2));
+    QTest::mouseClick(f.imPlot, Qt::LeftButton, {}, middle);
+    const double py = (middle.y() - picture.top()) / picture.height() * h;
+    QCOMPARE(f.lbMessage->text(),
+             QString::fromStdString(ValueMessage(ValueAtPictureRow(f.Settings(), py), FullStop)));
+    QVERIFY(std::fabs(ValueAtPictureRow(f.Settings(), py)) < 160.0 / 760 * h / picture.height() + 1e-9);
+    // Beside the picture nothing new is read.
+    if (picture.left() >= 2) {
+      f.lbMessage->setText("before");
+      QTest::mouseClick(f.imPlot, Qt::LeftButton, {}, QPoint(0, middle.y()));
+      QCOMPARE(f.lbMessage->text(), QString("before"));
+    }
+  }
+
+  void hidingAndPresetsDrawOnce() {
+    TForm1& f = *form;
+    for (QPushButton* b : {f.btnWembrel, f.btnZIRU, f.btnAutoSize, f.btnAuoRange,
+                           f.btnDecreaseWidth, f.btnIncreaseWidth, f.btnDecreaseSteps,
+                           f.btnIncreaseSteps}) {
+      const int draws = f.DrawCount();
+      b->click();
+      QVERIFY2(f.DrawCount() - draws <= 1, qPrintable(b->objectName()));
+    }
+    const int draws = f.DrawCount();
+    QTest::mouseDClick(f.lbSubgroup[1], Qt::LeftButton);
+    QCOMPARE(f.DrawCount() - draws, 1);
+    QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
+    QCOMPARE(f.Settings().GroupGap, 0.52f);
+    QVERIFY(!f.cbSubgroup[1]->isEnabled());
+    QVERIFY(!f.ccbSubgroup[1]->isEnabled());
+    QVERIFY(!f.tbSubgroup[1]->isEnabled());
+    QTest::mouseDClick(f.lbSubgroup[1], Qt::LeftButton);
+    QCOMPARE(f.Settings().GroupGap, 0.35f);
+    QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
+  }
+
+  void topSplitterGrowsTheWindow() {
+    TForm1& f = *form;
+    QApplication::processEvents();
+    const int before = f.height();
+    const int data = f.loTop->height();
+    const QPoint at(f.spTop->width() / 2, f.spTop->height() / 2);
+    QTest::mousePress(f.spTop, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 50)),
+                     f.spTop->mapToGlobal(QPointF(at + QPoint(0, 50))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.spTop, &move);
+    QTest::mouseRelease(f.spTop, Qt::LeftButton, {}, at + QPoint(0, 50));
+    QApplication::processEvents();
+    QCOMPARE(f.loTop->height() - data, 50);
+    QCOMPARE(f.height() - before, 50);
+  }
+
+  // Every control can be found by a name that a screen reader speaks.
+  void everyControlHasAnAccessibleName() {
+    TForm1& f = *form;
+    QStringList seen;
+    // Parts of a list or a scroll area are the platform's own.
+    auto part = [](const QWidget* w) {
+      for (const QObject* p = w->parent(); p; p = p->parent())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p))
+          return true;
+      return false;
+    };
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
+      if (!control || part(w)) continue;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      QVERIFY(a);
+      const QString name = a->text(QAccessible::Name);
+      QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+      const QString key = name + "|" + a->text(QAccessible::Description);
+      QVERIFY2(!seen.contains(key), qPrintable(key));
+      seen << key;
+    }
+    for (const char* name : {"Width", "Height", "Minimum of Y", "Maximum of Y", "Tick step",
+                             "Axis line colour", "Axis line thickness", "Subgroup 2 symbol",
+                             "Subgroup 2 colour", "Subgroup 2 size", "Wembrel preset|",
+                             "Same size symboles|", "✷|Change image size to default"}) {
+      const QString n = QString::fromUtf8(name);
+      const auto found = std::any_of(seen.begin(), seen.end(), [&](const QString& k) {
+        return n.contains('|') ? k.startsWith(n) : k.section('|', 0, 0) == n;
+      });
+      QVERIFY2(found, qPrintable(n));
+    }
+    // The status label: named "Status", its text is the message.
+    f.tbGroupGaps->SetValue(0.4);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.lbMessage);
+    QCOMPARE(status->text(QAccessible::Name), QString("Status"));
+    QVERIFY(status->textInterface());
+    QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
+             QString("Gap between groups = 40%"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.lbSubgroup[1])->text(QAccessible::Name),
+             QString("Subgroup 2:"));
+  }
+};
+
 // The same user actions through the window and through the command line's model must give
 // the same settings, field for field, and the same SVG text. Every rule of the panel that the
 // command line reaches belongs in this table.
@@ -629,6 +862,12 @@ void SetInWindow(TForm1& f, const QString& name, const QString& value) {
     f.cbErrorBar->setCurrentIndex(value.toInt());
   } else if (name == "AxisColor") {
     f.ccbAxis->SetColor(colour);
+  } else if (name == "TickColor") {
+    f.ccbTick->SetColor(colour);
+  } else if (name == "FontName") {
+    f.cbFont->setCurrentText(value);
+  } else if (name == "FontSize") {
+    f.tbFontSize->SetValue(value.toDouble());
   } else if (name.startsWith("Subgroup")) {
     const size_t row = static_cast<size_t>(name.mid(8, 1).toInt() - 1);
     const QString field = name.mid(10);
@@ -701,6 +940,25 @@ class WindowAndCommandLineTests : public QObject {
     QTest::newRow("preset after controls")
         << "three" << QStringList{"set ErrorBarType=0", "set GroupGap=0.7", "press ziru",
                                   "press step-"};
+    QTest::newRow("font none and back")
+        << "small" << QStringList{"set FontName=None", "set FontName=Times New Roman"};
+    QTest::newRow("width, then font size")
+        << "wide" << QStringList{"set Width=900", "set FontSize=25", "set FontSize=6"};
+    QTest::newRow("font, then autosize and hide")
+        << "three" << QStringList{"set FontName=None", "press autosize", "set FontName=Arial",
+                                  "hide 3", "set FontSize=12", "hide 3"};
+    QTest::newRow("every button")
+        << "wide" << QStringList{"press ziru", "press autosize", "press autorange",
+                                 "press width-", "press width+", "press step-", "press step+",
+                                 "press wembrel"};
+    QTest::newRow("order after preset")
+        << "three" << QStringList{"press wembrel", "set TickLineWidth=6", "set GridLineWidth=0.25",
+                                  "set AxisLineWidth=0.5", "set TickColor=#00FF00",
+                                  "set Subgroup2.Size=20", "set SameSize=false",
+                                  "set Subgroup2.Size=3", "set SameSize=true"};
+    QTest::newRow("hide, sizes and range")
+        << "three" << QStringList{"hide 1", "set Subgroup1.Size=11", "set YStep=-5",
+                                  "press step-", "hide 1", "press width+"};
   }
 
   void sameState() {
@@ -712,6 +970,7 @@ class WindowAndCommandLineTests : public QObject {
     const TPlotSettings pasted = f.Settings();
 
     std::vector<TPanelAction> actions;
+    int draws = f.DrawCount();
     for (const QString& step : steps) {
       const QString kind = step.section(' ', 0, 0);
       const QString arg = step.section(' ', 1);
@@ -733,6 +992,9 @@ class WindowAndCommandLineTests : public QObject {
       }
       actions.push_back(a);
       QCOMPARE(f.UpdateLock(), 0);
+      // One user action, at most one drawing.
+      QVERIFY2(f.DrawCount() - draws <= 1, qPrintable(step));
+      draws = f.DrawCount();
     }
 
     // Every sequence changes something, so that an action the window ignores cannot pass.
@@ -759,6 +1021,10 @@ int main(int argc, char** argv) {
   }
   {
     CommaLocaleTests t;
+    status |= QTest::qExec(&t, argc, argv);
+  }
+  {
+    PanelBehaviourTests t;
     status |= QTest::qExec(&t, argc, argv);
   }
   {
