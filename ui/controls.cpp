@@ -23,6 +23,7 @@ TEditBox::TEditBox(QWidget* parent) : QLineEdit(parent) {
 
 void TEditBox::SetText(const QString& text) {
   const bool differs = text != QLineEdit::text();
+  writtenLength_ = static_cast<int>(text.size());
   if (differs) setText(text);
   confirmed_ = text;
   if (differs) emit Changed();
@@ -34,19 +35,23 @@ namespace {
 // that a longer text written by the program can still be edited down.
 class TTypingLimit : public QValidator {
  public:
-  TTypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+  explicit TTypingLimit(TEditBox* edit) : QValidator(edit), edit_(edit) {}
   State validate(QString& input, int&) const override {
-    return input.size() <= limit_ || input.size() <= edit_->text().size() ? Acceptable : Invalid;
+    return input.size() <= edit_->TypingLength() ? Acceptable : Invalid;
   }
 
  private:
-  QLineEdit* edit_;
-  int limit_;
+  TEditBox* edit_;
 };
 
 }  // namespace
 
-void TEditBox::SetTypingLimit(int characters) { setValidator(new TTypingLimit(this, characters)); }
+void TEditBox::SetTypingLimit(int characters) {
+  typingLimit_ = characters;
+  setValidator(new TTypingLimit(this));
+}
+
+int TEditBox::TypingLength() const { return std::max(typingLimit_, writtenLength_); }
 
 void TEditBox::Confirm() {
   if (text() == confirmed_) return;

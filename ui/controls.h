@@ -30,6 +30,8 @@ class TEditBox : public QLineEdit {
   // The longest text the user may type. Text written by the program is never cut: a longer
   // one may be shortened by the user, not lengthened.
   void SetTypingLimit(int characters);
+  // What the user may reach by typing: the limit, or the length the program last wrote.
+  int TypingLength() const;
 
  signals:
   void Changed();
@@ -37,6 +39,8 @@ class TEditBox : public QLineEdit {
  private:
   void Confirm();
   QString confirmed_;
+  int typingLimit_ = 32767;
+  int writtenLength_ = 0;
 };
 
 // A horizontal slider over the positions of one track bar of the panel's table: single

@@ -125,11 +125,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   root->addWidget(bottom, 1);
 
   resize(1024, 975);
+  NameControls();
   WireEvents();
   Guarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // Controls going away raise change events (an edit losing the focus confirms its text);
+  // they must find the form whole and locked, not half destroyed.
+  ++FUpdateLock;
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TForm1::BuildCommandBar() {
   loMenu = new QWidget(this);
@@ -427,7 +433,6 @@ void TForm1::BuildSettingsPanel() {
   ccbShared->setMaxVisibleItems(20);
   ccbShared->setGeometry(0, 0, 48, 22);
   ccbShared->hide();
-  NameControls();
 }
 
 void TForm1::NameControls() {

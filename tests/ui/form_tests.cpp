@@ -677,16 +677,16 @@ class PanelBehaviourTests : public QObject {
     QCOMPARE(f.Settings().SubgroupStyles[0].Color, row);
 
     // A click on the panel's background or on the chart closes it without a change.
-    const uint32_t grid = f.Settings().GridColor;
+    const uint32_t tick = f.Settings().TickColor;
     for (QWidget* w : {static_cast<QWidget*>(f.loLeft), static_cast<QWidget*>(f.imPlot)}) {
-      QTest::mouseClick(f.ccbGrid, Qt::RightButton);
+      QTest::mouseClick(f.ccbTick, Qt::RightButton);
       QVERIFY(f.ccbShared->isVisible());
       f.ccbShared->hidePopup();
       QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
       QVERIFY(!f.ccbShared->isVisible());
       QCOMPARE(f.SharedColorTarget(), nullptr);
     }
-    QCOMPARE(f.Settings().GridColor, grid);
+    QCOMPARE(f.Settings().TickColor, tick);
   }
 
   void clickOnTheChartReadsTheValue() {
@@ -766,7 +766,9 @@ class PanelBehaviourTests : public QObject {
       if (!control || part(w)) continue;
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
       QVERIFY(a);
-      const QString name = a->text(QAccessible::Name);
+      // Qt on Linux speaks a list box's current item as its name and the set name beside it.
+      const QString name =
+          w->accessibleName().isEmpty() ? a->text(QAccessible::Name) : w->accessibleName();
       QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
       const QString key = name + "|" + a->text(QAccessible::Description);
       QVERIFY2(!seen.contains(key), qPrintable(key));
