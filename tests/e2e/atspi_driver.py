@@ -13,8 +13,9 @@ read back; nothing is clicked at pixel positions.
                                             the named control) to its end
 
 NAME matches the accessible name exactly; with a leading "~" it matches a prefix; written as
-"ROLE|NAME" (e.g. "text|File name:") the role must match too. Exit status is 1 when the
-control is not found, 2 on wrong usage.
+"ROLE|NAME" (e.g. "text|File name:") the role must match too. Controls that share a caption
+(the small "-", "+" and "✷" buttons) are told apart by their description, written as
+"NAME@DESCRIPTION". Exit status is 1 when the control is not found, 2 on wrong usage.
 """
 import sys
 import time
@@ -56,6 +57,10 @@ def matches(a, name):
     if "|" in name:
         role, name = name.split("|", 1)
         if a.getRoleName() != role:
+            return False
+    if "@" in name[1:]:
+        name, description = name.split("@", 1)
+        if (a.description or "") != description:
             return False
     n = a.name or ""
     return n.startswith(name[1:]) if name.startswith("~") else n == name
