@@ -1,8 +1,9 @@
 // The window's costs that a user feels: a paste of 4 columns x 10,000 values (the data-change
-// pipeline alone and with the grid rebuild), one slider step on the sample chart, a copy of the
-// chart to the clipboard, the construction of the window up to its first drawn chart, and for
-// 10 columns x 100,000 values the paste, a restyle and a symbol size change. Runs on the
-// offscreen platform.
+// pipeline alone and with the grid rebuild), one slider step on the sample chart, a preset,
+// "-"/"+" and a hide toggle on 4 x 10,000 values (with the drawings per click), the opening
+// of the right-click colour list, a copy of the chart to the clipboard, the construction of
+// the window up to its first drawn chart, sessions and undo, and for 10 columns x 100,000
+// values the paste, a restyle and a symbol size change. Runs on the offscreen platform.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -109,6 +110,54 @@ void BM_UndoStep_4x10000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UndoStep_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One click of a panel button on 4 x 10,000 values: each must draw the chart once.
+void ClickOn4x10000(benchmark::State& state, QPushButton* TForm1::*first, QPushButton* TForm1::*second) {
+  TForm1 form;
+  form.memoInput->SetText(MakePaste(10000, 3));
+  int i = 0;
+  const int draws = form.DrawCount();
+  for (auto _ : state) (form.*(i++ % 2 ? second : first))->click();
+  state.counters["draws_per_click"] =
+      static_cast<double>(form.DrawCount() - draws) / static_cast<double>(i);
+}
+void BM_PresetClick_4x10000(benchmark::State& state) {
+  ClickOn4x10000(state, &TForm1::btnWembrel, &TForm1::btnZIRU);
+}
+BENCHMARK(BM_PresetClick_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WidthClick_4x10000(benchmark::State& state) {
+  ClickOn4x10000(state, &TForm1::btnIncreaseWidth, &TForm1::btnDecreaseWidth);
+}
+BENCHMARK(BM_WidthClick_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HideToggle_4x10000(benchmark::State& state) {
+  TForm1 form;
+  form.memoInput->SetText(MakePaste(10000, 4));
+  const int draws = form.DrawCount();
+  int i = 0;
+  for (auto _ : state) {
+    form.ToggleSubgroup(1);
+    ++i;
+  }
+  state.counters["draws_per_toggle"] =
+      static_cast<double>(form.DrawCount() - draws) / static_cast<double>(i);
+}
+BENCHMARK(BM_HideToggle_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A right click on a colour box: the named colours placed, the nearest selected, the list open.
+void BM_RightClickColourList(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  for (auto _ : state) {
+    form.ccbMouseDown(form.ccbAxis, Qt::RightButton);
+    state.PauseTiming();
+    form.ccbShared->hidePopup();
+    form.ccbSharedExit();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RightClickColourList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Construction runs the start-up path: sample parsed, summarised, drawn, grid filled.
 void BM_StartUp_FormCreate(benchmark::State& state) {
