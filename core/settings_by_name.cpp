@@ -250,7 +250,6 @@ const std::vector<TSettingField>& Fields() {
   return fields;
 }
 
-
 }  // namespace
 
 TSettingAssignment ParseAssignment(std::string_view text) {

@@ -3,7 +3,7 @@
 # the accessibility bus, found by its name) takes a TAB-separated block from the CLIPBOARD
 # selection and the chart on screen changes, the window follows the number of subgroup rows,
 # "Copy image" puts three types that xclip reads back, "Save SVG" writes through the dialog
-# what `pellmark render` writes, and "Close" ends the program. Before the paste, the presets
+# what `pellmark render` writes, and "Close" ends the program. After the saving, the presets
 # and the small buttons of the settings panel, a double click on a subgroup row's label and a
 # click on the chart act as a user sees them, edits and the status line read back by name.
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
@@ -93,65 +93,6 @@ settle() {
   rm -f "$shot.a.png"
 }
 
-# Waits until the control's text reads as expected, then checks it.
-expect_text() {
-  local name=$1 want=$2 got=""
-  for _ in $(seq 40); do
-    got=$($DRIVER text "$name" 2>/dev/null)
-    [ "$got" = "$want" ] && break
-    sleep 0.1
-  done
-  expect_eq "$name" "$got" "$want"
-}
-
-# The sample: largest value 42.88.
-$DRIVER press "Wembrel preset" || bad "no button named Wembrel preset"
-expect_text "Minimum of Y" "-80"
-expect_text "Maximum of Y" "80"
-expect_text "Tick step" "40"
-$DRIVER press "ZIRU preset" || bad "no button named ZIRU preset"
-expect_text "Minimum of Y" "0"
-expect_text "Tick step" "20"
-$DRIVER press "-@Decrease Y step" || bad "no - button for the step"
-expect_text "Tick step" "10"
-$DRIVER press "+@Increase Y step" || bad "no + button for the step"
-expect_text "Tick step" "20"
-width=$($DRIVER text "Width")
-$DRIVER press "+@Increase width" || bad "no + button for the width"
-for _ in $(seq 40); do [ "$($DRIVER text Width)" != "$width" ] && break; sleep 0.1; done
-wider=$($DRIVER text "Width")
-if [ "${wider:-0}" -gt "${width:-0}" ] 2>/dev/null; then ok; else bad "+ did not widen: $width -> $wider"; fi
-$DRIVER press "-@Decrease width" || bad "no - button for the width"
-$DRIVER press "✷@Change image size to default" || bad "no ✷ button for the size"
-expect_text "Height" "800"
-$DRIVER press "✷@Change Y range and step to default" || bad "no ✷ button for the range"
-expect_text "Maximum of Y" "80"
-
-# A double click on a row's label hides that subgroup and says so.
-centre() { $DRIVER extents "$1" | awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
-pos=$(centre "Subgroup 2:")
-if [ -n "$pos" ]; then
-  xdotool mousemove $pos click --repeat 2 --delay 60 1
-  expect_text "Status" "Subgroup is hidden. Double click again to show it."
-  xdotool mousemove $pos click --repeat 2 --delay 60 1
-else
-  bad "no label named Subgroup 2:"
-fi
-# A click on the chart reads the value there.
-pos=$(centre "Chart")
-if [ -n "$pos" ]; then
-  xdotool mousemove $pos click 1
-  status=""
-  for _ in $(seq 40); do
-    status=$($DRIVER text "Status")
-    [ "${status#Value at this point = }" != "$status" ] && break
-    sleep 0.1
-  done
-  expect_contains "chart click" "$status" "Value at this point = "
-else
-  bad "no chart named Chart"
-fi
-
 settle "$SHOTS/before.png"
 height_before=$(height_of)
 
@@ -200,6 +141,66 @@ $DRIVER press "push button|Save" || bad "no Save button in the save dialog"
 wait "$press_pid"
 for _ in $(seq 20); do [ -s "$WORK/saved.svg" ] && break; sleep 0.25; done
 if cmp -s "$WORK/saved.svg" "$WORK/render.svg"; then ok; else bad "saved SVG differs from pellmark render"; fi
+
+# Waits until the control's text reads as expected, then checks it.
+expect_text() {
+  local name=$1 want=$2 got=""
+  for _ in $(seq 40); do
+    got=$($DRIVER text "$name" 2>/dev/null)
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+  done
+  expect_eq "$name" "$got" "$want"
+}
+
+# The pasted block: largest value 7. The automatic range comes back with "✷".
+auto_high=$($DRIVER text "Maximum of Y")
+$DRIVER press "Wembrel preset" || bad "no button named Wembrel preset"
+expect_text "Minimum of Y" "-80"
+expect_text "Maximum of Y" "80"
+expect_text "Tick step" "40"
+$DRIVER press "ZIRU preset" || bad "no button named ZIRU preset"
+expect_text "Minimum of Y" "0"
+expect_text "Tick step" "20"
+$DRIVER press "-@Decrease Y step" || bad "no - button for the step"
+expect_text "Tick step" "10"
+$DRIVER press "+@Increase Y step" || bad "no + button for the step"
+expect_text "Tick step" "20"
+width=$($DRIVER text "Width")
+$DRIVER press "+@Increase width" || bad "no + button for the width"
+for _ in $(seq 40); do [ "$($DRIVER text Width)" != "$width" ] && break; sleep 0.1; done
+wider=$($DRIVER text "Width")
+if [ "${wider:-0}" -gt "${width:-0}" ] 2>/dev/null; then ok; else bad "+ did not widen: $width -> $wider"; fi
+$DRIVER press "-@Decrease width" || bad "no - button for the width"
+$DRIVER press "✷@Change image size to default" || bad "no ✷ button for the size"
+expect_text "Height" "800"
+$DRIVER press "✷@Change Y range and step to default" || bad "no ✷ button for the range"
+expect_text "Maximum of Y" "$auto_high"
+
+# A double click on a row's label hides that subgroup and says so.
+centre() { $DRIVER extents "$1" | awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
+pos=$(centre "Subgroup 1:")
+if [ -n "$pos" ]; then
+  xdotool mousemove $pos click --repeat 2 --delay 60 1
+  expect_text "Status" "Subgroup is hidden. Double click again to show it."
+  xdotool mousemove $pos click --repeat 2 --delay 60 1
+else
+  bad "no label named Subgroup 1:"
+fi
+# A click on the chart reads the value there.
+pos=$(centre "Chart")
+if [ -n "$pos" ]; then
+  xdotool mousemove $pos click 1
+  status=""
+  for _ in $(seq 40); do
+    status=$($DRIVER text "Status")
+    [ "${status#Value at this point = }" != "$status" ] && break
+    sleep 0.1
+  done
+  expect_contains "chart click" "$status" "Value at this point = "
+else
+  bad "no chart named Chart"
+fi
 
 $DRIVER press "Close" || bad "no button named Close: $($DRIVER names 2>&1 | head -n 12 | tr '\n' ';')"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -753,10 +754,12 @@ class PanelBehaviourTests : public QObject {
   void everyControlHasAnAccessibleName() {
     TForm1& f = *form;
     QStringList seen;
-    // Parts of a list or a scroll area are the platform's own.
-    auto part = [](const QWidget* w) {
+    // Parts of a list, the scroll bars and the grid's and memos' insides are the platform's.
+    auto part = [&f](const QWidget* w) {
+      if (qobject_cast<const QScrollBar*>(w)) return true;
       for (const QObject* p = w->parent(); p; p = p->parent())
-        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p))
+        if (qobject_cast<const QComboBox*>(p) || p == f.Grid1 || p == f.memoSummary ||
+            p == f.memoInput)
           return true;
       return false;
     };
