@@ -245,7 +245,6 @@ class TForm1 : public QWidget {
   int FUndoAt = -1;         // the step the window shows
   bool FRestoring = false;  // drawings of a restore are no user action
   TColorBox* FSharedTarget = nullptr;  // the colour box the shared list was opened for
-  int FDrawCount = 0;
 };
 
 // Takes the update lock for a scope. Leaving the scope by an exception releases it without
