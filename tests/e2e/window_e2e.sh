@@ -5,49 +5,14 @@
 # "Copy image" puts three types that xclip reads back, "Save SVG" writes through the dialog
 # what `pellmark render` writes, and "Close" ends the program. After the saving, the presets
 # and the small buttons of the settings panel, a double click on a subgroup row's label and a
-# click on the chart act as a user sees them, edits and the status line read back by name.
+# click on the chart act as a user sees them, edits and the status line read back by name;
+# Ctrl+Z and Ctrl+Y take the last preset back and forth.
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
 set -u
-# Controls are found and pressed through the accessibility bus, which needs a session bus.
-# Each run gets its own runtime and cache folders: the accessibility bus puts its socket there,
-# and two runs at once must not share one.
-if [ -z "${PELLMARK_E2E_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
-  session_dir=$(mktemp -d)
-  chmod 700 "$session_dir"
-  PELLMARK_E2E_SESSION=1 XDG_RUNTIME_DIR="$session_dir" XDG_CACHE_HOME="$session_dir/cache" \
-    dbus-run-session -- bash "$0" "$@"
-  status=$?
-  rm -rf "$session_dir"
-  exit $status
-fi
-source "$(dirname "$0")/../cli/lib.sh"
-
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-DRIVER="/usr/bin/python3 $(dirname "$0")/atspi_driver.py"
-
-for tool in Xvfb xclip xdotool import compare dbus-run-session; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-  echo "SKIP: python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-
+# Controls are found and pressed through the accessibility bus (see e2e_lib.sh).
+. "$(dirname "$0")/e2e_lib.sh" "$@"
 SHOTS=${PELLMARK_E2E_DIR:-$WORK}
 mkdir -p "$SHOTS"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  # xclip serves the selection until the server goes away.
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # Without any display the window says so in one line instead of aborting inside Qt.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PELLMARK" 2>&1)
@@ -56,17 +21,11 @@ expect_eq "no display: one line" "$(printf '%s\n' "$out" | wc -l)" "1"
 expect_contains "no display: xvfb-run" "$out" "xvfb-run pellmark"
 expect_contains "no display: render" "$out" "pellmark render"
 
-# Xvfb picks a free display number and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-if [ ! -s "$WORK/display" ]; then
+if ! e2e_xvfb 1280x1100; then
   bad "Xvfb did not start"
   finish
   exit
 fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$PELLMARK" >"$WORK/app.log" 2>&1 &
 app_pid=$!
@@ -201,6 +160,17 @@ if [ -n "$pos" ]; then
 else
   bad "no chart named Chart"
 fi
+
+# Undo and redo from the keyboard: the last preset comes off and back on.
+$DRIVER press "Wembrel preset" || bad "no button named Wembrel preset"
+expect_text "Minimum of Y" "-80"
+$DRIVER press "ZIRU preset" || bad "no button named ZIRU preset"
+expect_text "Minimum of Y" "0"
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+xdotool key --clearmodifiers ctrl+z
+expect_text "Minimum of Y" "-80"
+xdotool key --clearmodifiers ctrl+y
+expect_text "Minimum of Y" "0"
 
 $DRIVER press "Close" || bad "no button named Close: $($DRIVER names 2>&1 | head -n 12 | tr '\n' ';')"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
