@@ -293,6 +293,20 @@ TButton ParseButton(std::string_view name) {
   throw TSettingsError(message);
 }
 
+namespace {
+
+// Every --set and --press of a script, in order, as the window's handlers run them.
+void ApplyActions(TPanelModel& m, const std::vector<TPanelAction>& actions, const TPanelEnv& env) {
+  for (const TPanelAction& a : actions) {
+    if (a.IsPress)
+      Press(m, a.Button, env);
+    else
+      SetByName(m, a.Assignment, env);
+  }
+}
+
+}  // namespace
+
 TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPanelAction>& actions,
                              const TLayoutContext& ctx) {
   const TPanelEnv env{data, ctx};
@@ -300,12 +314,7 @@ TPanelModel BuildRenderModel(const TGroupDataSets& data, const std::vector<TPane
   ReadOut(m.Panel, m.Settings, data.SlotCount, ctx.Format);
   ClearHiddenMarks(m.Panel);
   NewData(m, env);
-  for (const TPanelAction& a : actions) {
-    if (a.IsPress)
-      Press(m, a.Button, env);
-    else
-      SetByName(m, a.Assignment, env);
-  }
+  ApplyActions(m, actions, env);
   return m;
 }
 
@@ -315,12 +324,7 @@ TPanelModel BuildSessionModel(const TPanel& panel, const TGroupDataSets& data,
   TPanelModel m;
   m.Panel = panel;
   ReadOut(m.Panel, m.Settings, data.SlotCount, ctx.Format);
-  for (const TPanelAction& a : actions) {
-    if (a.IsPress)
-      Press(m, a.Button, env);
-    else
-      SetByName(m, a.Assignment, env);
-  }
+  ApplyActions(m, actions, env);
   return m;
 }
 
