@@ -1,67 +1,179 @@
 #include "render/pdf.h"
 
-#include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <stdexcept>
 #include <string_view>
 
 #include "core/atomic_file.h"
 #include "core/layout.h"
+#include "core/pdf_document.h"
 #include "core/version.h"
+#include "render/qt_text_measurer.h"
 #include "render/raster_style.h"
 
 namespace pellmark {
 
 namespace {
-// One image unit is one CSS pixel, 1/96 inch. The writer works in points: at its resolution of
-// 72 a pixel-sized font is sized in points, so the painter scales image units to points.
-constexpr double PointsPerUnit = 72.0 / 96.0;
-}
 
-QByteArray PdfDocument(const TGroupDataSets& data, const TPlotSettings& settings,
-                       const TLayoutContext& ctx) {
+// Labels shaped by Qt exactly as the raster painter shapes them (same font, same 72 dpi
+// device, same placement), with the font files Qt found for them.
+class TQtPdfText final : public IPdfTextSource {
+ public:
+  explicit TQtPdfText(const TPlotSettings& settings) : settings_(settings) {
+    SetPixelResolution(device_);
+  }
+
+  std::vector<TPdfGlyphRun> LabelRuns(const TDrawElement& label, double pixelSize) override {
+    if (!fontReady_ || fontSize_ != pixelSize) {
+      font_ = MakePixelFont(settings_.FontName, pixelSize);
+      metrics_ = QFontMetricsF(font_, &device_);
+      fontSize_ = pixelSize;
+      fontReady_ = true;
+    }
+    const QString text = QString::fromStdString(label.Text);
+    QTextLayout layout(text, font_, &device_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+      layout.endLayout();
+      return {};
+    }
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin =
+        LabelOrigin(label, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
+
+    std::vector<TPdfGlyphRun> runs;
+    for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
+      const QRawFont raw = glyphRun.rawFont();
+      TPdfGlyphRun run;
+      run.Font = FontNumber(raw);
+      run.PixelSize = raw.pixelSize();
+      const QList<quint32> ids = glyphRun.glyphIndexes();
+      const QList<QPointF> positions = glyphRun.positions();
+      // The characters behind each glyph, for copying text out of the file: enough for
+      // labels, where one character makes one glyph.
+      QHash<quint32, QString> characters;
+      for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, n);
+        const QList<quint32> found = raw.glyphIndexesForString(character);
+        if (found.size() == 1 && !characters.contains(found[0]))
+          characters.insert(found[0], character);
+        i += n;
+      }
+      for (qsizetype i = 0; i < ids.size() && i < positions.size(); ++i) {
+        if (ids[i] > 0xFFFF) continue;
+        TPdfGlyph glyph;
+        glyph.Id = static_cast<uint16_t>(ids[i]);
+        glyph.X = static_cast<float>(origin.x() + positions[i].x());
+        glyph.Y = static_cast<float>(origin.y() + positions[i].y() - line.ascent());
+        const QString character = characters.value(ids[i]);
+        glyph.Text.assign(reinterpret_cast<const char16_t*>(character.utf16()),
+                          static_cast<size_t>(character.size()));
+        run.Glyphs.push_back(std::move(glyph));
+      }
+      runs.push_back(std::move(run));
+    }
+    return runs;
+  }
+
+  std::string FontTable(int font, std::string_view tag) override {
+    if (tag.size() != 4) return {};
+    const QByteArray table = fonts_.at(static_cast<size_t>(font)).fontTable(tag.data());
+    return std::string(table.constData(), static_cast<size_t>(table.size()));
+  }
+
+  std::string FontFamily(int font) override {
+    return fonts_.at(static_cast<size_t>(font)).familyName().toStdString();
+  }
+
+  std::vector<TPdfPathOp> GlyphOutline(int font, uint16_t glyph, double pixelSize) override {
+    const QRawFont& raw = fonts_.at(static_cast<size_t>(font));
+    const double scale = raw.pixelSize() > 0 ? pixelSize / raw.pixelSize() : 1.0;
+    const QPainterPath path = raw.pathForGlyph(glyph);
+    std::vector<TPdfPathOp> ops;
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      TPdfPathOp op;
+      if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+        op.Kind = TPdfPathOp::Cubic;
+        for (int k = 0; k < 3; ++k) {
+          const QPainterPath::Element p = path.elementAt(i + k);
+          op.X[k] = static_cast<float>(p.x * scale);
+          op.Y[k] = static_cast<float>(p.y * scale);
+        }
+        i += 2;
+      } else {
+        op.Kind = e.type == QPainterPath::MoveToElement ? TPdfPathOp::Move : TPdfPathOp::Line;
+        op.X[0] = static_cast<float>(e.x * scale);
+        op.Y[0] = static_cast<float>(e.y * scale);
+      }
+      ops.push_back(op);
+    }
+    return ops;
+  }
+
+ private:
+  int FontNumber(const QRawFont& raw) {
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+      const QRawFont& known = fonts_[i];
+      if (known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
+          known.weight() == raw.weight() && known.style() == raw.style())
+        return static_cast<int>(i);
+    }
+    fonts_.push_back(raw);
+    return static_cast<int>(fonts_.size() - 1);
+  }
+
+  const TPlotSettings& settings_;
+  QImage device_{1, 1, QImage::Format_ARGB32_Premultiplied};
+  bool fontReady_ = false;
+  double fontSize_ = 0;
+  QFont font_;
+  QFontMetricsF metrics_{QFont()};
+  std::vector<QRawFont> fonts_;
+};
+
+}  // namespace
+
+namespace {
+
+std::string PdfBytes(const TGroupDataSets& data, const TPlotSettings& settings,
+                     const TLayoutContext& ctx) {
   if (settings.Width <= 0 || settings.Height <= 0)
     throw std::runtime_error("the chart has no area");
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
+  TQtPdfText text(settings);
+  return PdfFromElements(elements, settings, LabelFontFactor, &text,
+                         std::string("Pellmark ") + Version);
+}
 
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter pdf(&buffer);
-    pdf.setCreator(QStringLiteral("Pellmark ") + QString::fromLatin1(Version));
-    pdf.setTitle(QStringLiteral("Chart"));
-    pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(QSizeF(settings.Width * PointsPerUnit, settings.Height * PointsPerUnit),
-                              QPageSize::Point, QString(), QPageSize::ExactMatch));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf)) throw std::runtime_error("the PDF writer could not start");
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.scale(PointsPerUnit, PointsPerUnit);
-    if (settings.BackgroundColor != 0)
-      painter.fillRect(QRectF(0, 0, settings.Width, settings.Height),
-                       QColor::fromRgba(settings.BackgroundColor));
-    PaintDrawElements(painter, elements, settings, LabelFontFactor);
-    painter.end();
-  }
-  return bytes;
+}  // namespace
+
+QByteArray PdfDocument(const TGroupDataSets& data, const TPlotSettings& settings,
+                       const TLayoutContext& ctx) {
+  const std::string bytes = PdfBytes(data, settings, ctx);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 void SavePdfFile(const TGroupDataSets& data, const TPlotSettings& settings,
                  const std::string& fileName, const TLayoutContext& ctx) {
-  QByteArray bytes;
+  std::string bytes;
   try {
-    bytes = PdfDocument(data, settings, ctx);
+    bytes = PdfBytes(data, settings, ctx);
   } catch (const std::exception& e) {
     throw std::runtime_error("cannot write \"" + fileName + "\": " + e.what());
   }
-  WriteFileAtomically(fileName,
-                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  WriteFileAtomically(fileName, bytes);
 }
 
 }  // namespace pellmark

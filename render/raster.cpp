@@ -35,6 +35,21 @@ QLineF InsetLine(const QLineF& line, double penWidth) {
   return {line.p1() + d, line.p2() - d};
 }
 
+QPointF LabelOrigin(const TDrawElement& e, double fontSize, double width,
+                    const QFontMetricsF& metrics) {
+  const double x = e.X1;
+  const double y = e.Y1 - 0.1 * fontSize;
+  const double h = metrics.height();
+  // Tick labels end at the anchor and are centred on it vertically; other texts are
+  // centred horizontally and hang from it.
+  const bool tick = e.Index == TickStyle;
+  const double left = tick ? x - width : x - width / 2;
+  const double top = tick ? y - h / 2 : y;
+  // Left-aligned and vertically centred in the box (left, top, width, h): a line of height
+  // ascent + descent puts its baseline at top + ascent.
+  return {left, top + (h - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
+}
+
 int ScaledPixels(int32_t units, double scale) {
   // nearbyint follows the default rounding mode: halves to even.
   const double pixels = std::nearbyint(units * scale);
@@ -282,22 +297,11 @@ class TChartPainter {
       fontReady_ = true;
     }
     const QString text = QString::fromStdString(e.Text);
-    const double x = e.X1;
-    const double y = e.Y1 - 0.1 * settings_.FontSize;
-    const double w = metrics_.horizontalAdvance(text);
-    const double h = metrics_.height();
-    // Tick labels end at the anchor and are centred on it vertically; other texts are
-    // centred horizontally and hang from it.
-    const bool tick = e.Index == TickStyle;
-    const double left = tick ? x - w : x - w / 2;
-    const double top = tick ? y - h / 2 : y;
-    // Left-aligned and vertically centred in the box (left, top, w, h): a line of height
-    // ascent + descent puts its baseline at top + ascent.
-    const double baseline = top + (h - metrics_.ascent() - metrics_.descent()) / 2 +
-                            metrics_.ascent();
+    const QPointF origin =
+        LabelOrigin(e, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
     const QPen pen = painter_.pen();
     painter_.setPen(QColor::fromRgba(settings_.TickColor));
-    painter_.drawText(QPointF(left, baseline), text);
+    painter_.drawText(origin, text);
     painter_.setPen(pen);
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The small decisions of the raster painter, kept apart so that they can be checked directly.
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 
@@ -23,6 +24,11 @@ bool NeedsStyle(TStyleKey& key, const TDrawElement& e);
 // A subgroup line shortened at each end by half the pen width (drawn with flat caps it stops
 // half a stroke short of its end points); a zero-length line is returned unchanged.
 QLineF InsetLine(const QLineF& line, double penWidth);
+
+// Where a label's baseline starts, for the label's width and font (fontSize is the setting's,
+// before any scale); every output that draws labels places them here.
+QPointF LabelOrigin(const TDrawElement& e, double fontSize, double width,
+                    const QFontMetricsF& metrics);
 
 // Paints elements in list order on a painter already set up (transform, render hints); labels
 // at FontSize * fontScale.

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pkgs=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config zlib1g-dev
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev qt6-image-formats-plugins libgl-dev
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
