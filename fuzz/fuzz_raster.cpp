@@ -1,10 +1,12 @@
-// The raster path on a small picture: fuzzed settings and data painted with QPainter on the
-// offscreen platform. Only crashes and sanitizer findings count here.
+// The raster and PDF paths on a small picture: fuzzed settings and data painted with QPainter
+// on the offscreen platform, and written as a PDF with its labels shaped by Qt. Only crashes
+// and sanitizer findings count here.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 
 #include "render/qt_text_measurer.h"
+#include "render/pdf.h"
 #include "render/raster.h"
 #include "fuzz/fuzz_input.h"
 
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   settings.Height = std::min(settings.Height, 200);
   QImage image;
   DrawToBitmap(data, settings, image, 0xFFFFFFFF, 1.0, LabelFontFactor, ctx);
+  if (settings.Width > 0 && settings.Height > 0) (void)PdfDocument(data, settings, ctx);
   return 0;
 }
