@@ -239,13 +239,13 @@ QString Poppler(const QString& tool, const QStringList& args) {
 }
 
 bool HavePoppler() {
-  for (const char* tool : {"pdftoppm", "pdfinfo", "pdffonts", "pdfimages", "pdftotext"})
+  for (const char* tool : {"pdftoppm", "pdfinfo", "pdffonts", "pdfimages", "pdftotext", "qpdf"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
   return true;
 }
 
 TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
-  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
   QtTextMeasurer measurer;
   const TLayoutContext ctx{&measurer, 1.0, FullStop};
   constexpr double scale = 2.0;
@@ -262,6 +262,9 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
     const QString file = dir.filePath(QStringLiteral("chart%1.pdf").arg(index++));
     SavePdfFile(data, s, file.toStdString(), ctx);
 
+    // A well-formed file: objects, cross-reference and compressed streams as a checker reads them.
+    EXPECT_TRUE(Poppler("qpdf", {"--check", file})
+                    .contains(QStringLiteral("No syntax or stream encoding errors")));
     // One page of exactly Width x Height at 96 per inch.
     const QString info = Poppler("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression(
