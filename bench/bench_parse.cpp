@@ -70,6 +70,28 @@ void BM_ParseFiftyMegabytesOfTabs(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFiftyMegabytesOfTabs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A column whose every value is its own repeat ("1", empty row, "1", ...), 20 MB: the input
+// with the most records per byte. peak_rss_MB is the process's, so run it alone
+// (--benchmark_filter=OneValueRepeats) to read the memory.
+void BM_ParseOneValueRepeats(benchmark::State& state) {
+  std::string text = "A\n";
+  std::mt19937 rng(7);
+  while (text.size() < 20u * 1000 * 1000) {
+    text += static_cast<char>('0' + rng() % 10);
+    text += "\n\n";
+  }
+  for (auto _ : state) {
+    pellmark::TGroupDataSets data;
+    data.ParseText(text);
+    benchmark::DoNotOptimize(data.Subgroups.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ParseOneValueRepeats)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

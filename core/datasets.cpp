@@ -58,49 +58,34 @@ double Spread(double sum, double sumSq, int32_t count, bool standardError, const
 
 }  // namespace
 
-// ---- TExpDataSet ----
-
-void TExpDataSet::Calc() {
-  Count = static_cast<int32_t>(Values.size());
-  Sum = 0;
-  SumSq = 0;
-  for (double v : Values) {
-    Sum += v;
-    SumSq += v * v;
-  }
-}
-
-double TExpDataSet::Mean() const {
-  if (Count == 0) return 0.0;
-  if (std::isfinite(Sum)) return Sum / Count;
-  return ScaledMean([this](auto f) { for (double v : Values) f(v); }, Count);
-}
-
-double TExpDataSet::MinValue() const {
-  double m = MaxDouble;
-  for (double v : Values) m = std::min(m, v);
-  return m;
-}
-
-double TExpDataSet::MaxValue() const {
-  double m = -MaxDouble;
-  for (double v : Values) m = std::max(m, v);
-  return m;
-}
-
 // ---- TSubgroupDataSets ----
 
 void TSubgroupDataSets::NewRepeat() {
-  if (!Repeats.empty() && !Repeats.back().Values.empty()) Repeats.emplace_back();
+  if (!Repeats.empty() && Repeats.back().Count > 0)
+    Repeats.push_back({static_cast<int32_t>(Values.size()), 0, 0, 0});
 }
 
 void TSubgroupDataSets::DropEmptyRepeat() {
-  if (!Repeats.empty() && Repeats.back().Values.empty()) Repeats.pop_back();
+  if (!Repeats.empty() && Repeats.back().Count == 0) Repeats.pop_back();
 }
 
 void TSubgroupDataSets::AddValue(double v) {
-  if (Repeats.empty()) Repeats.emplace_back();
-  Repeats.back().AddValue(v);
+  if (Repeats.empty()) Repeats.push_back({static_cast<int32_t>(Values.size()), 0, 0, 0});
+  Values.push_back(v);
+  ++Repeats.back().Count;
+}
+
+std::span<const double> TSubgroupDataSets::ValuesOf(const TExpDataSet& repeat) const {
+  const size_t first = static_cast<size_t>(std::max(repeat.First, 0));
+  const size_t count = static_cast<size_t>(std::max(repeat.Count, 0));
+  if (first >= Values.size()) return {};
+  return std::span<const double>(Values).subspan(first, std::min(count, Values.size() - first));
+}
+
+double TSubgroupDataSets::MeanOf(const TExpDataSet& repeat) const {
+  if (repeat.Count == 0) return 0.0;
+  if (std::isfinite(repeat.Sum)) return repeat.Sum / repeat.Count;
+  return ScaledMean([&](auto f) { for (double v : ValuesOf(repeat)) f(v); }, repeat.Count);
 }
 
 void TSubgroupDataSets::Calc() {
@@ -112,34 +97,26 @@ void TSubgroupDataSets::Calc() {
   MeanSum = 0;
   MeanSumSq = 0;
   for (auto& r : Repeats) {
-    r.Calc();
+    r.Sum = 0;
+    r.SumSq = 0;
+    for (double v : ValuesOf(r)) {
+      r.Sum += v;
+      r.SumSq += v * v;
+    }
     PointCount += r.Count;
     Sum += r.Sum;
     SumSq += r.SumSq;
   }
   for (const auto& r : Repeats) {
-    const double m = r.Mean();
+    const double m = MeanOf(r);
     MeanSum += m;
     MeanSumSq += m * m;
   }
 }
 
-TDoubles TSubgroupDataSets::GetAllValues() const {
-  TDoubles out;
-  out.reserve(static_cast<size_t>(std::max(PointCount, 0)));
-  for (const auto& r : Repeats) out.insert(out.end(), r.Values.begin(), r.Values.end());
-  return out;
-}
-
 double TSubgroupDataSets::GetValue(int index) const {
-  if (index < 0) return 0;
-  size_t i = static_cast<size_t>(index);
-  for (const auto& r : Repeats) {
-    const size_t n = static_cast<size_t>(std::max(r.Count, 0));
-    if (i < n && i < r.Values.size()) return r.Values[i];
-    i -= n;
-  }
-  return 0;
+  if (index < 0 || static_cast<size_t>(index) >= Values.size()) return 0;
+  return Values[static_cast<size_t>(index)];
 }
 
 namespace {
@@ -148,7 +125,7 @@ struct TEachRepeatMean {
   const TSubgroupDataSets& S;
   template <class F>
   void operator()(F&& f) const {
-    for (const auto& r : S.Repeats) f(r.Mean());
+    for (const auto& r : S.Repeats) f(S.MeanOf(r));
   }
 };
 
@@ -156,8 +133,7 @@ struct TEachValue {
   const TSubgroupDataSets& S;
   template <class F>
   void operator()(F&& f) const {
-    for (const auto& r : S.Repeats)
-      for (double v : r.Values) f(v);
+    for (double v : S.Values) f(v);
   }
 };
 
@@ -188,17 +164,17 @@ double TSubgroupDataSets::SEMAll() const {
 
 double TSubgroupDataSets::MinValue() const {
   double m = MaxDouble;
-  for (const auto& r : Repeats) m = std::min(m, r.MinValue());
+  for (double v : Values) m = std::min(m, v);
   return m;
 }
 
 double TSubgroupDataSets::MaxValue() const {
   double m = -MaxDouble;
-  for (const auto& r : Repeats) m = std::max(m, r.MaxValue());
+  for (double v : Values) m = std::max(m, v);
   return m;
 }
 
-TDoubles TSubgroupDataSets::SortedValues() const { return SortValues(GetAllValues()); }
+TDoubles TSubgroupDataSets::SortedValues() const { return SortValues(Values); }
 
 // ---- TGroupDataSets ----
 

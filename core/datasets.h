@@ -2,6 +2,7 @@
 // The parsed input: groups of subgroups (one per input column), each split into repeats
 // (independent experiments). Sums are cached by Calc so that statistics cost a few operations.
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,18 +32,13 @@ class TDataLimitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One repeat of one subgroup.
+// One repeat of one subgroup: a run of the subgroup's Values. The values live in one array
+// per subgroup, so that a repeat of a single value costs no allocation of its own.
 struct TExpDataSet {
+  int32_t First = 0;  // the position of its first value in the subgroup's Values
   int32_t Count = 0;
   double Sum = 0;
   double SumSq = 0;
-  TDoubles Values;
-
-  void AddValue(double v) { Values.push_back(v); }
-  void Calc();
-  double Mean() const;  // finite for finite values, also where Sum overflowed
-  double MinValue() const;  // +MaxDouble when empty
-  double MaxValue() const;  // -MaxDouble when empty
 };
 
 // One subgroup: one input column.
@@ -55,6 +51,7 @@ struct TSubgroupDataSets {
   double MeanSumSq = 0;
   double Sum = 0;
   double SumSq = 0;
+  TDoubles Values;  // every point, repeat after repeat, in input order
   std::vector<TExpDataSet> Repeats;
   double X = 0;
 
@@ -62,8 +59,11 @@ struct TSubgroupDataSets {
   void DropEmptyRepeat();
   void AddValue(double v);
   void Calc();
-  TDoubles GetAllValues() const;
+  const TDoubles& GetAllValues() const { return Values; }
   double GetValue(int index) const;  // 0 beyond the last value
+  std::span<const double> ValuesOf(const TExpDataSet& repeat) const;
+  // The repeat's mean: finite for finite values, also where its Sum overflowed.
+  double MeanOf(const TExpDataSet& repeat) const;
 
   // Statistics over the repeat means (N) and over all points (n). 0 for no items; -1 for the
   // spread of a single item, where it is not defined.

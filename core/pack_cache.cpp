@@ -16,15 +16,8 @@ bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 
 // The subgroup's values are those stored, bit for bit and in the same order.
 bool SameValues(const TSubgroupDataSets& sg, const TDoubles& raw) {
-  size_t at = 0;
-  for (const TExpDataSet& r : sg.Repeats) {
-    const size_t n = r.Values.size();
-    if (n > raw.size() - at) return false;
-    if (n > 0 && std::memcmp(r.Values.data(), raw.data() + at, n * sizeof(double)) != 0)
-      return false;
-    at += n;
-  }
-  return at == raw.size();
+  return sg.Values.size() == raw.size() &&
+         (raw.empty() || std::memcmp(sg.Values.data(), raw.data(), raw.size() * sizeof(double)) == 0);
 }
 
 }  // namespace

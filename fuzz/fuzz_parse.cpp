@@ -38,11 +38,13 @@ void CheckRecord(const TGroupDataSets& d) {
           "repeats counted");
     int64_t points = 0;
     for (const auto& r : s.Repeats) {
-      Check(r.Count > 0 && r.Count == static_cast<int32_t>(r.Values.size()), "repeat counted");
-      for (double v : r.Values) Check(std::isfinite(v), "values finite");
+      // Repeats tile the subgroup's values, in order and without gaps.
+      Check(r.Count > 0 && r.First == points, "repeat counted and in place");
       points += r.Count;
     }
-    Check(points == s.PointCount, "points counted");
+    for (double v : s.Values) Check(std::isfinite(v), "values finite");
+    Check(points == s.PointCount && points == static_cast<int64_t>(s.Values.size()),
+          "points counted");
     for (double v : {s.MeanAll(), s.MeanRepeats(), s.SDAll(), s.SEMAll(), s.SDRepeats(),
                      s.SEMRepeats()})
       Check(std::isfinite(v), "statistic finite");

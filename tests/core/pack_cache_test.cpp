@@ -116,7 +116,7 @@ TEST_F(PackCacheTest, ReusesPositionsOnlyWhenNoSymbolCanMove) {
 TEST_F(PackCacheTest, ChangedValuesArePackedAgainAndOnlyThose) {
   TPackCache packs;
   Draw(base, &packs);
-  data.Subgroups[2].Repeats[0].Values[5] += 0.5;
+  data.Subgroups[2].Values[5] += 0.5;
   const TDrawElements cached = Draw(base, &packs);
   EXPECT_EQ(packs.PackCount(), 5);
   EXPECT_EQ(packs.SortCount(), 5);

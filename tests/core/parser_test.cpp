@@ -39,7 +39,10 @@ TGroupDataSets Parse(const std::string& text, TFormatSettings fs = FullStop) {
 
 std::vector<std::vector<double>> RepeatValues(const TSubgroupDataSets& s) {
   std::vector<std::vector<double>> out;
-  for (const auto& r : s.Repeats) out.push_back(r.Values);
+  for (const auto& r : s.Repeats) {
+    const std::span<const double> values = s.ValuesOf(r);
+    out.emplace_back(values.begin(), values.end());
+  }
   return out;
 }
 
@@ -316,9 +319,11 @@ TEST(Parser, InvariantsHoldForAnyText) {
         int32_t points = 0;
         for (const auto& r : s.Repeats) {
           ASSERT_GE(r.Count, 1);
+          ASSERT_EQ(r.First, points) << "repeats tile the values in order";
           points += r.Count;
         }
         ASSERT_EQ(s.PointCount, points);
+        ASSERT_EQ(s.Values.size(), static_cast<size_t>(points));
         for (double v : s.GetAllValues()) {
           ASSERT_TRUE(std::isfinite(v));
         }

@@ -105,5 +105,5 @@ TEST(Statistics, MinMaxOverGroups) {
   EXPECT_EQ(d.MaxValue(), 9);
   EXPECT_EQ(d.Subgroups[0].MinValue(), 3);
   EXPECT_EQ(TSubgroupDataSets{}.MinValue(), MaxDouble);
-  EXPECT_EQ(TExpDataSet{}.MaxValue(), -MaxDouble);
+  EXPECT_EQ(TSubgroupDataSets{}.MaxValue(), -MaxDouble);
 }
