@@ -105,14 +105,15 @@ class TPdfObjects {
     Set(n, std::move(body));
     return n;
   }
-  // A compressed stream; dictionary holds the entries besides Length and Filter.
-  int AddStream(std::string_view dictionary, std::string_view data) {
-    const std::string packed = Deflate(data);
+  // A stream, compressed unless told otherwise; dictionary holds the entries besides Length
+  // and Filter.
+  int AddStream(std::string_view dictionary, std::string_view data, bool compress = true) {
+    const std::string packed = compress ? Deflate(data) : std::string(data);
     std::string body = "<< ";
     body += dictionary;
     body += " /Length ";
     AppendInt(body, static_cast<long long>(packed.size()));
-    body += " /Filter /FlateDecode >>\nstream\n";
+    body += compress ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
     body += packed;
     body += "\nendstream";
     return Add(std::move(body));
@@ -589,7 +590,9 @@ class TPdfBuilder {
       std::string dict = "/Type /XObject /Subtype /Form /BBox [";
       AppendNumbers(dict, {-reach, -reach, reach, reach});
       dict += "] /Resources << " + alphas.Resource() + ">>";
-      object = objects_.AddStream(dict, form.Text);
+      // A viewer reads the form again at every place it is drawn: a few bytes left
+      // uncompressed spare it as many decompressions.
+      object = objects_.AddStream(dict, form.Text, false);
     }
     symbols_.emplace(index, object);
     return object;

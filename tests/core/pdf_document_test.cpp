@@ -59,7 +59,7 @@ std::string Inflate(std::string_view packed) {
   }
 }
 
-// Every stream of the file, inflated, with the dictionary in front of it.
+// Every stream of the file, inflated where compressed, with its dictionary.
 struct Stream {
   std::string Dictionary, Data;
 };
@@ -69,7 +69,10 @@ std::vector<Stream> Streams(const std::string& pdf) {
        at = pdf.find(">>\nstream\n", at + 1)) {
     const size_t begin = at + 10, end = pdf.find("\nendstream", begin);
     const size_t dict = pdf.rfind(" obj\n<<", at);
-    streams.push_back({pdf.substr(dict, at - dict), Inflate(pdf.substr(begin, end - begin))});
+    std::string dictionary = pdf.substr(dict, at - dict);
+    std::string data = pdf.substr(begin, end - begin);
+    if (dictionary.find("/FlateDecode") != std::string::npos) data = Inflate(data);
+    streams.push_back({std::move(dictionary), std::move(data)});
   }
   return streams;
 }
