@@ -21,19 +21,22 @@ for loc in de_DE.UTF-8 fr_FR.UTF-8; do
   done
 
   [ "$PELLMARK_WITH_QT" = 1 ] || continue
-  # render: byte-identical SVG for the same arguments, also where the range comes from the data
+  # render: byte-identical SVG and PDF for the same arguments, also where the range comes
+  # from the data
   i=0
   while IFS= read -r args; do
     i=$((i + 1))
-    # shellcheck disable=SC2086
-    LC_ALL=C.UTF-8 "$PELLMARK" render $args -o "$WORK/c$i.svg" 2>"$WORK/err" ||
-      bad "$loc render [$args] under C.UTF-8: $(cat "$WORK/err")"
-    # shellcheck disable=SC2086
-    LC_ALL=$loc "$PELLMARK" render $args -o "$WORK/l$i.svg" 2>"$WORK/err" ||
-      bad "$loc render [$args]: $(cat "$WORK/err")"
-    if cmp -s "$WORK/c$i.svg" "$WORK/l$i.svg"; then ok; else
-      bad "$loc render [$args]: the SVG differs from the C.UTF-8 one"
-    fi
+    for ext in svg pdf; do
+      # shellcheck disable=SC2086
+      LC_ALL=C.UTF-8 "$PELLMARK" render $args -o "$WORK/c$i.$ext" 2>"$WORK/err" ||
+        bad "$loc render [$args] under C.UTF-8: $(cat "$WORK/err")"
+      # shellcheck disable=SC2086
+      LC_ALL=$loc "$PELLMARK" render $args -o "$WORK/l$i.$ext" 2>"$WORK/err" ||
+        bad "$loc render [$args]: $(cat "$WORK/err")"
+      if cmp -s "$WORK/c$i.$ext" "$WORK/l$i.$ext"; then ok; else
+        bad "$loc render [$args]: the $ext file differs from the C.UTF-8 one"
+      fi
+    done
   done <<EOT
 $DATA
 $COMMA --decimal-separator ,
