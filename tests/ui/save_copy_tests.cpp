@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "core/svg.h"
+#include "render/pdf.h"
 #include "render/raster.h"
 #include "ui/form_main.h"
 
@@ -105,7 +106,8 @@ class SaveCopyTests : public QObject {
       if (c.format == "svg") {
         QVERIFY(Contents(path).startsWith("<svg"));
       } else if (c.format == "pdf") {
-        QVERIFY(Contents(path).startsWith("%PDF"));
+        // The same file as the engine writes for this chart: the document is reproducible.
+        QCOMPARE(Contents(path), PdfDocument(f.Data(), f.Settings(), f.LayoutContext()));
       } else {
         QImageReader reader(path);
         QCOMPARE(reader.format(), c.format);
