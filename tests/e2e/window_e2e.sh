@@ -3,9 +3,10 @@
 # the accessibility bus, found by its name) takes a TAB-separated block from the CLIPBOARD
 # selection and the chart on screen changes, the window follows the number of subgroup rows,
 # "Copy image" puts three types that xclip reads back, "Save SVG" writes through the dialog
-# what `pellmark render` writes, and "Close" ends the program. After the saving, the presets
-# and the small buttons of the settings panel, a double click on a subgroup row's label and a
-# click on the chart act as a user sees them, edits and the status line read back by name;
+# what `pellmark render` writes (SVG, and PDF for a name ending in .pdf), and "Close" ends the
+# program. After the saving, the presets and the small buttons of the settings panel, a double
+# click on a subgroup row's label and a click on the chart act as a user sees them, edits and
+# the status line read back by name;
 # Ctrl+Z and Ctrl+Y take the last preset back and forth.
 # Needs PELLMARK (the executable); screenshots go to PELLMARK_E2E_DIR.
 set -u
@@ -100,6 +101,17 @@ $DRIVER press "push button|Save" || bad "no Save button in the save dialog"
 wait "$press_pid"
 for _ in $(seq 20); do [ -s "$WORK/saved.svg" ] && break; sleep 0.25; done
 if cmp -s "$WORK/saved.svg" "$WORK/render.svg"; then ok; else bad "saved SVG differs from pellmark render"; fi
+
+# A name ending in .pdf, whatever the button: a PDF, again byte for byte what `pellmark render`
+# writes.
+"$PELLMARK" render "${render_args[@]}" -o "$WORK/render.pdf" 2>/dev/null
+timeout 30 $DRIVER press "Save SVG" &
+press_pid=$!
+$DRIVER set-text "text|File name:" "$WORK/saved.pdf" || bad "no file name field in the save dialog"
+$DRIVER press "push button|Save" || bad "no Save button in the save dialog"
+wait "$press_pid"
+for _ in $(seq 20); do [ -s "$WORK/saved.pdf" ] && break; sleep 0.25; done
+if cmp -s "$WORK/saved.pdf" "$WORK/render.pdf"; then ok; else bad "saved PDF differs from pellmark render"; fi
 
 # Waits until the control's text reads as expected, then checks it.
 expect_text() {
