@@ -39,8 +39,9 @@ std::string MakePaste(int rows, int cols) {
   return text;
 }
 
-void BM_ParseMillionValues(benchmark::State& state) {
-  const std::string text = MakePaste(100000, 10);
+// Parses text once per iteration; the counters give the process's peak memory and the input
+// size.
+void ParseEachIteration(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     pellmark::TGroupDataSets data;
     data.ParseText(text);
@@ -51,6 +52,11 @@ void BM_ParseMillionValues(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
 }
+
+void BM_ParseMillionValues(benchmark::State& state) {
+  const std::string text = MakePaste(100000, 10);
+  ParseEachIteration(state, text);
+}
 BENCHMARK(BM_ParseMillionValues)->Unit(benchmark::kMillisecond);
 
 // 50 MB of TABs, as one line and as lines of 100 cells: empty cells must cost neither
@@ -59,14 +65,7 @@ void BM_ParseFiftyMegabytesOfTabs(benchmark::State& state) {
   std::string text(50u * 1000 * 1000, '\t');
   if (state.range(0) > 0)
     for (size_t i = 99; i < text.size(); i += 100) text[i] = '\n';
-  for (auto _ : state) {
-    pellmark::TGroupDataSets data;
-    data.ParseText(text);
-    benchmark::DoNotOptimize(data.Subgroups.data());
-  }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  ParseEachIteration(state, text);
 }
 BENCHMARK(BM_ParseFiftyMegabytesOfTabs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -80,15 +79,7 @@ void BM_ParseOneValueRepeats(benchmark::State& state) {
     text += static_cast<char>('0' + rng() % 10);
     text += "\n\n";
   }
-  for (auto _ : state) {
-    pellmark::TGroupDataSets data;
-    data.ParseText(text);
-    benchmark::DoNotOptimize(data.Subgroups.data());
-  }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.counters["input_MB"] = static_cast<double>(text.size()) / 1e6;
+  ParseEachIteration(state, text);
 }
 BENCHMARK(BM_ParseOneValueRepeats)->Unit(benchmark::kMillisecond);
 

@@ -54,6 +54,19 @@ inline TFuzzInput SplitFuzzInput(const uint8_t* bytes, size_t size) {
   return in;
 }
 
+// The data and the settings panel after the input's actions, as `pellmark render` reaches
+// them; false when an action is refused (the run then has nothing to draw).
+inline bool BuildFuzzChart(const TFuzzInput& in, const TLayoutContext& ctx, TGroupDataSets& data,
+                           TPlotSettings& settings) {
+  data.ParseText(in.Data);
+  try {
+    settings = BuildRenderSettings(data, in.Actions, ctx);
+  } catch (const TSettingsError&) {
+    return false;
+  }
+  return true;
+}
+
 // Widths like a proportional font: enough for the layout to make real decisions.
 class TFuzzMeasurer : public ITextMeasurer {
  public:

@@ -27,13 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   TLayoutContext ctx;
   ctx.Measurer = &measurer;
   TGroupDataSets data;
-  data.ParseText(in.Data);
   TPlotSettings settings;
-  try {
-    settings = BuildRenderSettings(data, in.Actions, ctx);
-  } catch (const TSettingsError&) {
-    return 0;
-  }
+  if (!pellmark::fuzz::BuildFuzzChart(in, ctx, data, settings)) return 0;
   // A small picture keeps every run fast; the layout is the same at any size.
   settings.Width = std::min(settings.Width, 240);
   settings.Height = std::min(settings.Height, 200);

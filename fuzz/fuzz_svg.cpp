@@ -17,13 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   TLayoutContext ctx;
   ctx.Measurer = &measurer;
   TGroupDataSets data;
-  data.ParseText(in.Data);
   TPlotSettings settings;
-  try {
-    settings = BuildRenderSettings(data, in.Actions, ctx);
-  } catch (const TSettingsError&) {
-    return 0;
-  }
+  if (!pellmark::fuzz::BuildFuzzChart(in, ctx, data, settings)) return 0;
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
   for (const TDrawElement& e : elements.Items)

@@ -93,24 +93,25 @@ expect_eq "clipboard bitmap size" "$(identify -format '%wx%h' "$WORK/clip.bmp" 2
   "$((2 * width))x$((2 * height))"
 if cmp -s "$WORK/clip.svg" "$WORK/render.svg"; then ok; else bad "clipboard SVG differs from pellmark render"; fi
 
+# Presses BUTTON, types FILE into the save dialog and saves; waits for the file to appear.
+save_through_dialog() {
+  local button=$1 file=$2 press_pid
+  timeout 30 $DRIVER press "$button" &
+  press_pid=$!
+  $DRIVER set-text "text|File name:" "$file" || bad "no file name field in the save dialog"
+  $DRIVER press "push button|Save" || bad "no Save button in the save dialog"
+  wait "$press_pid"
+  for _ in $(seq 20); do [ -s "$file" ] && break; sleep 0.25; done
+}
+
 # "Save SVG" with a name typed into the dialog: the file is what `pellmark render` writes.
-timeout 30 $DRIVER press "Save SVG" &
-press_pid=$!
-$DRIVER set-text "text|File name:" "$WORK/saved.svg" || bad "no file name field in the save dialog"
-$DRIVER press "push button|Save" || bad "no Save button in the save dialog"
-wait "$press_pid"
-for _ in $(seq 20); do [ -s "$WORK/saved.svg" ] && break; sleep 0.25; done
+save_through_dialog "Save SVG" "$WORK/saved.svg"
 if cmp -s "$WORK/saved.svg" "$WORK/render.svg"; then ok; else bad "saved SVG differs from pellmark render"; fi
 
 # A name ending in .pdf, whatever the button: a PDF, again byte for byte what `pellmark render`
 # writes.
 "$PELLMARK" render "${render_args[@]}" -o "$WORK/render.pdf" 2>/dev/null
-timeout 30 $DRIVER press "Save SVG" &
-press_pid=$!
-$DRIVER set-text "text|File name:" "$WORK/saved.pdf" || bad "no file name field in the save dialog"
-$DRIVER press "push button|Save" || bad "no Save button in the save dialog"
-wait "$press_pid"
-for _ in $(seq 20); do [ -s "$WORK/saved.pdf" ] && break; sleep 0.25; done
+save_through_dialog "Save SVG" "$WORK/saved.pdf"
 if cmp -s "$WORK/saved.pdf" "$WORK/render.pdf"; then ok; else bad "saved PDF differs from pellmark render"; fi
 
 # Waits until the control's text reads as expected, then checks it.
