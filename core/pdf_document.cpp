@@ -178,7 +178,7 @@ struct TPaint {
   }
 };
 
-// Opacities as graphics states, one per pair in use, shared by the page and the symbols.
+// Opacities as graphics states, one per pair in use by a content stream (the page, a form).
 class TAlphaStates {
  public:
   // The name of the state for the two alphas (0..255).
