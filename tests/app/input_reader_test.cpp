@@ -52,6 +52,19 @@ TEST_F(InputReader, WholeTextWithoutByteOrderMark) {
 }
 
 // Each failure is one message naming the input and the reason; none returns a part.
+// Reads path, opened with flags, as standard input; the descriptor is closed on every way out.
+std::string ReadOpened(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags);
+  try {
+    std::string text = ReadInputFrom(fd, "standard input");
+    ::close(fd);
+    return text;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
 TEST_F(InputReader, ErrorsNameTheInputAndTheReason) {
   const std::string file = Write("data.txt", "1\n2\n");
   const std::string folder = (dir_ / "folder").string();
@@ -63,31 +76,9 @@ TEST_F(InputReader, ErrorsNameTheInputAndTheReason) {
       {"missing file", [&] { return ReadInput(folder + "/none.txt"); },
        "cannot read " + folder + "/none.txt: No such file or directory"},
       {"folder", [&] { return ReadInput(folder); }, "cannot read " + folder + ": it is a folder"},
-      {"standard input is a folder",
-       [&] {
-         const int fd = ::open(folder.c_str(), O_RDONLY);
-         try {
-           std::string text = ReadInputFrom(fd, "standard input");
-           ::close(fd);
-           return text;
-         } catch (...) {
-           ::close(fd);
-           throw;
-         }
-       },
+      {"standard input is a folder", [&] { return ReadOpened(folder, O_RDONLY); },
        "cannot read standard input: it is a folder"},
-      {"read error",
-       [&] {
-         const int fd = ::open(file.c_str(), O_WRONLY);
-         try {
-           std::string text = ReadInputFrom(fd, "standard input");
-           ::close(fd);
-           return text;
-         } catch (...) {
-           ::close(fd);
-           throw;
-         }
-       },
+      {"read error", [&] { return ReadOpened(file, O_WRONLY); },
        "cannot read standard input: Bad file descriptor"},
       {"closed descriptor", [&] { return ReadInputFrom(-1, "standard input"); },
        "cannot read standard input: Bad file descriptor"},

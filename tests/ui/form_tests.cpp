@@ -72,10 +72,11 @@ void CheckRowsMeetStatusLabel(TForm1& form) {
 
 }  // namespace
 
-class FormTests : public QObject {
+// A fresh window, shown and exposed, for every test function of the classes below.
+class WindowFixture : public QObject {
   Q_OBJECT
 
- private:
+ protected:
   std::unique_ptr<TForm1> form;
 
  private slots:
@@ -85,7 +86,12 @@ class FormTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }
   void cleanup() { form.reset(); }
+};
 
+class FormTests : public WindowFixture {
+  Q_OBJECT
+
+ private slots:
   void startShowsSample() {
     TForm1& f = *form;
     QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta"));
@@ -566,20 +572,10 @@ class CommaLocaleTests : public QObject {
 
 // The rules of the panel as the window shows them: messages, coupled controls, the colour list,
 // the readout and the accessibility tree.
-class PanelBehaviourTests : public QObject {
+class PanelBehaviourTests : public WindowFixture {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TForm1> form;
-
  private slots:
-  void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  }
-  void cleanup() { form.reset(); }
-
   void barMessagesAndCoupledBars() {
     TForm1& f = *form;
     int draws = f.DrawCount();
