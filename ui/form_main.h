@@ -118,6 +118,9 @@ class TForm1 : public QWidget {
   void TakeInputText(const QString& text);
   // Tests answer the open dialog here; without it the desktop's dialog is shown.
   std::function<QString()> OpenDialogHook;
+  // The file the open dialog gives, in the last folder opened from (else the save folder);
+  // empty when cancelled.
+  QString AskFileToOpen(const QString& caption, const QString& filter);
 
   // ---- sessions and undo (ui/form_session.cpp) ----
   // The input text and every control, as a session file keeps them.

@@ -57,15 +57,16 @@ void TForm1::OpenDataFile(const QString& fileName) {
   FOpenFolder = QFileInfo(fileName).absolutePath();
 }
 
+QString TForm1::AskFileToOpen(const QString& caption, const QString& filter) {
+  if (OpenDialogHook) return OpenDialogHook();
+  return QFileDialog::getOpenFileName(this, caption,
+                                      FOpenFolder.isEmpty() ? FSaveFolder : FOpenFolder, filter);
+}
+
 void TForm1::OpenDataFileClick() {
-  QString fileName;
-  if (OpenDialogHook) {
-    fileName = OpenDialogHook();
-  } else {
-    fileName = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open data file"), FOpenFolder.isEmpty() ? FSaveFolder : FOpenFolder,
-        QStringLiteral("Data files (*.tsv *.txt *.csv *.tab *.pellmark);;All files (*)"));
-  }
+  const QString fileName = AskFileToOpen(
+      QStringLiteral("Open data file"),
+      QStringLiteral("Data files (*.tsv *.txt *.csv *.tab *.pellmark);;All files (*)"));
   if (!fileName.isEmpty()) OpenDataFile(fileName);
 }
 

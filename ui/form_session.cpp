@@ -1,6 +1,5 @@
 // Session files in the window, and undo and redo of the user's actions: both come down to one
 // restore of data and controls, drawn once.
-#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,14 +63,8 @@ void TForm1::RestoreSession(const TSession& session) {
 }
 
 void TForm1::OpenSessionClick() {
-  QString fileName;
-  if (OpenDialogHook) {
-    fileName = OpenDialogHook();
-  } else {
-    fileName = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open session"), FOpenFolder.isEmpty() ? FSaveFolder : FOpenFolder,
-        QStringLiteral("Pellmark session (*.pellmark);;All files (*)"));
-  }
+  const QString fileName = AskFileToOpen(
+      QStringLiteral("Open session"), QStringLiteral("Pellmark session (*.pellmark);;All files (*)"));
   if (!fileName.isEmpty()) OpenDataFile(fileName);
 }
 

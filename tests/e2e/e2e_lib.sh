@@ -50,3 +50,18 @@ e2e_xvfb() {
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
+
+# e2e_start_window TITLE [ARG...]: starts the program with ARGs and waits for its window titled
+# TITLE; sets app_pid and wid. On failure it reports the program's output and ends the test.
+e2e_start_window() {
+  local title=$1
+  shift
+  "$PELLMARK" "$@" >"$WORK/app.log" 2>&1 &
+  app_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1)
+  if [ -z "$wid" ]; then
+    bad "the window \"$title\" did not appear: $(cat "$WORK/app.log")"
+    finish
+    exit
+  fi
+}

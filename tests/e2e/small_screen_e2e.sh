@@ -15,14 +15,7 @@ fi
 awk 'BEGIN { OFS = "\t"; print "A", "B", "C", "D", "E", "F", "A", "B", "C", "D", "E", "F"
   for (r = 1; r <= 5; r++) { line = ""; for (c = 1; c <= 12; c++) line = line (c > 1 ? "\t" : "") (r * c % 17) ".5"; print line } }' \
   >"$WORK/six.tsv"
-"$PELLMARK" "$WORK/six.tsv" >"$WORK/app.log" 2>&1 &
-app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Pellmark, 0.1 beta - six.tsv" | head -n1)
-if [ -z "$wid" ]; then
-  bad "the window did not appear with the file's name: $(cat "$WORK/app.log")"
-  finish
-  exit
-fi
+e2e_start_window "Pellmark, 0.1 beta - six.tsv" "$WORK/six.tsv"
 $DRIVER wait || bad "the window is not in the accessibility tree"
 read -r x y w h <<<"$($DRIVER extents "~Pellmark")"
 expect_eq "window within the screen's height" "$((y + h <= 768))" 1

@@ -28,14 +28,7 @@ if ! e2e_xvfb 1280x1100; then
   exit
 fi
 
-"$PELLMARK" >"$WORK/app.log" 2>&1 &
-app_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name "Pellmark, 0.1 beta" | head -n1)
-if [ -z "$wid" ]; then
-  bad "the window did not appear: $(cat "$WORK/app.log")"
-  finish
-  exit
-fi
+e2e_start_window "Pellmark, 0.1 beta"
 expect_eq "window title" "$(xdotool getwindowname "$wid")" "Pellmark, 0.1 beta"
 
 height_of() { xdotool getwindowgeometry --shell "$wid" | sed -n 's/^HEIGHT=//p'; }
