@@ -19,6 +19,37 @@ void ApplySeparator(std::string& s, TFormatSettings fs) {
 
 }  // namespace
 
+void AppendFixed3(std::string& s, double value) {
+  if (!std::isfinite(value)) {
+    s += '0';
+    return;
+  }
+  const double thousandths = std::floor(std::fabs(value) * 1000.0 + 0.5);
+  if (thousandths == 0) {
+    s += '0';
+    return;
+  }
+  if (value < 0) s += '-';
+  char buf[400];
+  if (thousandths < 1e18) {
+    const auto whole = static_cast<unsigned long long>(thousandths);
+    auto res = std::to_chars(buf, buf + sizeof buf, whole / 1000);
+    s.append(buf, res.ptr);
+    unsigned frac = static_cast<unsigned>(whole % 1000);
+    if (frac != 0) {
+      s += '.';
+      for (unsigned div = 100; frac != 0; div /= 10) {
+        s += static_cast<char>('0' + frac / div);
+        frac %= div;
+      }
+    }
+  } else {
+    // Beyond 10^15 units the thousandths no longer matter.
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 0);
+    s.append(buf, res.ptr);
+  }
+}
+
 std::string FormatInt(int64_t v) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);

@@ -24,6 +24,11 @@ std::string FormatG(double v, TFormatSettings fs = FullStop);
 // "%W.Pf": fixed notation with exactly P decimals, right-aligned in at least W characters.
 std::string FormatFixed(double v, int decimals, int width = 0, TFormatSettings fs = FullStop);
 
+// Appends v in the form of the vector files (SVG, PDF): fixed notation rounded to at most three
+// decimals, halves away from zero, without trailing zeros and never "-0"; "0" for a value
+// that is not finite.
+void AppendFixed3(std::string& s, double v);
+
 // "%5.3f" as the summary prints it.
 inline std::string Format53(double v, TFormatSettings fs) { return FormatFixed(v, 3, 5, fs); }
 

@@ -10,41 +10,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/format.h"
 #include "core/geometry.h"
 #include "core/truetype.h"
 
 namespace pellmark {
-
-void AppendPdfNumber(std::string& s, double value) {
-  if (!std::isfinite(value)) {
-    s += '0';
-    return;
-  }
-  const double thousandths = std::floor(std::fabs(value) * 1000.0 + 0.5);
-  if (thousandths == 0) {
-    s += '0';
-    return;
-  }
-  if (value < 0) s += '-';
-  char buf[400];
-  if (thousandths < 1e18) {
-    const auto whole = static_cast<unsigned long long>(thousandths);
-    auto res = std::to_chars(buf, buf + sizeof buf, whole / 1000);
-    s.append(buf, res.ptr);
-    unsigned frac = static_cast<unsigned>(whole % 1000);
-    if (frac != 0) {
-      s += '.';
-      for (unsigned div = 100; frac != 0; div /= 10) {
-        s += static_cast<char>('0' + frac / div);
-        frac %= div;
-      }
-    }
-  } else {
-    // Beyond 10^15 units the thousandths no longer matter.
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 0);
-    s.append(buf, res.ptr);
-  }
-}
 
 namespace {
 
@@ -59,7 +29,7 @@ void AppendInt(std::string& s, long long v) {
 
 void AppendNumbers(std::string& s, std::initializer_list<double> values) {
   for (double v : values) {
-    AppendPdfNumber(s, v);
+    AppendFixed3(s, v);
     s += ' ';
   }
 }
@@ -158,7 +128,7 @@ class TPdfObjects {
 // Colour components as fractions; alpha goes to a graphics state of its own.
 void AppendColor(std::string& s, uint32_t color, const char* op) {
   for (int shift : {16, 8, 0}) {
-    AppendPdfNumber(s, static_cast<double>((color >> shift) & 0xFF) / 255.0);
+    AppendFixed3(s, static_cast<double>((color >> shift) & 0xFF) / 255.0);
     s += ' ';
   }
   s += op;
@@ -198,9 +168,9 @@ class TAlphaStates {
     for (const auto& [alphas, name] : names_) {
       s += name;
       s += " << /CA ";
-      AppendPdfNumber(s, alphas.first / 255.0);
+      AppendFixed3(s, alphas.first / 255.0);
       s += " /ca ";
-      AppendPdfNumber(s, alphas.second / 255.0);
+      AppendFixed3(s, alphas.second / 255.0);
       s += " >> ";
     }
     return s + ">> ";
@@ -228,7 +198,7 @@ class TContent {
       strokeSet_ = true;
     }
     if (p.Strokes() && p.Width != width_) {
-      AppendPdfNumber(Text, p.Width);
+      AppendFixed3(Text, p.Width);
       Text += " w\n";
       width_ = p.Width;
     }
@@ -373,13 +343,13 @@ int AddFont(TPdfObjects& objects, const TUsedFont& font, int number) {
   d += " /FontBBox [";
   AppendNumbers(d, {m.XMin * unit, m.YMin * unit, m.XMax * unit, m.YMax * unit});
   d += "] /ItalicAngle ";
-  AppendPdfNumber(d, m.ItalicAngle);
+  AppendFixed3(d, m.ItalicAngle);
   d += " /Ascent ";
-  AppendPdfNumber(d, m.Ascent * unit);
+  AppendFixed3(d, m.Ascent * unit);
   d += " /Descent ";
-  AppendPdfNumber(d, m.Descent * unit);
+  AppendFixed3(d, m.Descent * unit);
   d += " /CapHeight ";
-  AppendPdfNumber(d, m.CapHeight * unit);
+  AppendFixed3(d, m.CapHeight * unit);
   d += " /StemV 80 /FontFile2 ";
   AppendInt(d, fontFile);
   d += " 0 R >>";
@@ -393,7 +363,7 @@ int AddFont(TPdfObjects& objects, const TUsedFont& font, int number) {
   for (uint16_t id : ids) {
     AppendInt(c, id);
     c += " [";
-    AppendPdfNumber(c, program.Advance(id) * unit);
+    AppendFixed3(c, program.Advance(id) * unit);
     c += "] ";
   }
   c += "] >>";
@@ -637,7 +607,7 @@ class TPdfBuilder {
       s += "BT\n/F";
       AppendInt(s, run.Font);
       s += ' ';
-      AppendPdfNumber(s, run.PixelSize);
+      AppendFixed3(s, run.PixelSize);
       s += " Tf\n";
       for (const TPdfGlyph& g : run.Glyphs) {
         if (g.Id >= font.Program->Metrics().GlyphCount) continue;

@@ -50,7 +50,4 @@ class IPdfTextSource {
 std::string PdfFromElements(const TDrawElements& elements, const TPlotSettings& settings,
                             double fontScale, IPdfTextSource* text, std::string_view creator);
 
-// A number as PDF content writes it: fixed notation, at most three decimals, no "-0".
-void AppendPdfNumber(std::string& s, double value);
-
 }  // namespace pellmark

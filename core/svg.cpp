@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
+#include "core/format.h"
 #include "core/layout.h"
 
 namespace pellmark {
@@ -208,32 +209,8 @@ bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& se
 }  // namespace
 
 std::string SvgNumber(float value) {
-  const double x = value;
-  // A coordinate that is not a number has no meaningful text; 0 keeps the document valid.
-  if (!std::isfinite(x)) return "0";
-  // |x| * 1000 is exact in double for every float (24 + 10 bits), so adding 0.5 and taking
-  // the floor rounds halves away from zero; printf would round binary ties to even.
-  const double thousandths = std::floor(std::fabs(x) * 1000.0 + 0.5);
-  if (thousandths == 0) return "0";  // also tiny negatives: never "-0"
-  std::string digits;
-  if (thousandths < 1e18) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(thousandths));
-    digits.assign(buf, res.ptr);
-  } else {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, thousandths, std::chars_format::fixed, 0);
-    digits.assign(buf, res.ptr);
-  }
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
   std::string text;
-  text.reserve(digits.size() + 2);
-  if (x < 0) text += '-';
-  text.append(digits, 0, digits.size() - 3);
-  text += '.';
-  text.append(digits, digits.size() - 3, 3);
-  while (text.size() > 1 && text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
+  AppendFixed3(text, value);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -103,6 +104,28 @@ TEST_P(UnderLocale, GeneralFormReadsBackExactly) {
           << v << sep;
       EXPECT_DOUBLE_EQ(back, v);
     }
+  }
+}
+
+TEST(Format, VectorFileNumbersAreFixedWithAtMostThreeDecimals) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {-0.0001, "0"},
+               {1.5, "1.5"},
+               {-2.25, "-2.25"},
+               {1234.5678, "1234.568"},
+               {0.0005, "0.001"},
+               {0.05, "0.05"},
+               {1e20, "100000000000000000000"},
+               {-3.4028234663852886e38, "-340282346638528859811704183484516925440"},
+               {std::numeric_limits<double>::quiet_NaN(), "0"},
+               {std::numeric_limits<double>::infinity(), "0"}};
+  for (const auto& c : cases) {
+    std::string s;
+    AppendFixed3(s, c.value);
+    EXPECT_EQ(s, c.text) << c.value;
   }
 }
 

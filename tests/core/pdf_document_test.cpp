@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,28 +206,6 @@ TEST(PdfDocument, LabelsAreTextInAnEmbeddedSubsetOrOutlinesWhenTheLicenceSaysSo)
   const std::string bare = PdfFromElements(Chart(3), s, 2.0, nullptr, "");
   EXPECT_EQ(bare.find("/Font"), std::string::npos);
   EXPECT_NE(bare.find("/S0 "), std::string::npos);
-}
-
-TEST(PdfDocument, NumbersAreFixedWithAtMostThreeDecimals) {
-  const struct {
-    double value;
-    const char* text;
-  } cases[] = {{0, "0"},
-               {-0.0001, "0"},
-               {1.5, "1.5"},
-               {-2.25, "-2.25"},
-               {1234.5678, "1234.568"},
-               {0.0005, "0.001"},
-               {0.05, "0.05"},
-               {1e20, "100000000000000000000"},
-               {-3.4028234663852886e38, "-340282346638528859811704183484516925440"},
-               {std::numeric_limits<double>::quiet_NaN(), "0"},
-               {std::numeric_limits<double>::infinity(), "0"}};
-  for (const auto& c : cases) {
-    std::string s;
-    AppendPdfNumber(s, c.value);
-    EXPECT_EQ(s, c.text) << c.value;
-  }
 }
 
 }  // namespace
