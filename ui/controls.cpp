@@ -239,12 +239,14 @@ void Mirror(QPlainTextEdit& memo, const QString& text) {
 
 void TInputMemo::InitText(const QString& text) {
   text_ = text;
+  ++revision_;
   Mirror(*this, text);
 }
 
 void TInputMemo::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  ++revision_;
   Mirror(*this, text);
   emit ChangeTracking();
   emit Change();

@@ -136,6 +136,8 @@ class TInputMemo : public QPlainTextEdit {
  public:
   explicit TInputMemo(QWidget* parent = nullptr);
   const QString& Text() const { return text_; }
+  // Counts the texts set, so that a reader can tell whether it has seen this one.
+  uint64_t Revision() const { return revision_; }
   // Sets the text without raising events (the design-time text).
   void InitText(const QString& text);
   void SetText(const QString& text);
@@ -146,6 +148,7 @@ class TInputMemo : public QPlainTextEdit {
 
  private:
   QString text_;
+  uint64_t revision_ = 0;
 };
 
 // Shows a chart image drawn at devicePixelRatio, scaled down to fit with its aspect ratio kept,

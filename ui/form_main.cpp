@@ -796,8 +796,16 @@ void TForm1::memoInputChange() { DataChanged(); }
 
 void TForm1::memoInputChangeTracking() {
   const TBusyCursor busy(memoInput->Text().size() >= BusyText);
-  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  ParseInput();
   RebuildGrid();
+}
+
+void TForm1::ParseInput() {
+  if (memoInput->Revision() == FParsedRevision && FFormat.DecimalSeparator == FParsedSeparator)
+    return;
+  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  FParsedRevision = memoInput->Revision();
+  FParsedSeparator = FFormat.DecimalSeparator;
 }
 
 void TForm1::DataChanged() {
@@ -807,7 +815,7 @@ void TForm1::DataChanged() {
 }
 
 void TForm1::ShowDataViews() {
-  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  ParseInput();
   // Rows the parser set aside are named, so that no measurement disappears unnoticed.
   if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
     lbMessage->setText(Q(notice));

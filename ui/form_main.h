@@ -204,6 +204,9 @@ class TForm1 : public QWidget {
   // Parses the input holder's text and shows what depends on the data alone: the status notice
   // of left-out rows, the summary, the subgroup rows and the window height.
   void ShowDataViews();
+  // FData from the input text; a text already parsed with the current separator is not
+  // parsed again (a new text raises two handlers that both need the data).
+  void ParseInput();
   // Reads the preferences store (nothing depends on it) and sets the save dialog's folder.
   void ReadPreferences();
   void BuildShortcuts();
@@ -225,6 +228,8 @@ class TForm1 : public QWidget {
   QString FDrawingNotice;  // the last note about a setting that could not be drawn
   int32_t FUpdateLock = 0;
   TFormatSettings FFormat{};
+  uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
+  char FParsedSeparator = 0;              // and with which decimal separator
   std::unique_ptr<QtTextMeasurer> FMeasurer;
   TLayoutContext FContext;
   TPackCache FPackCache;  // packed symbols reused by redraws that cannot move them
