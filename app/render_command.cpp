@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "core/input_reader.h"
-#include "core/atomic_file.h"
-#include "core/datasets.h"
-#include "core/layout.h"
-#include "core/save_names.h"
-#include "core/session.h"
-#include "core/settings_by_name.h"
-#include "core/summary.h"
-#include "core/svg.h"
+#include "core/data/input_reader.h"
+#include "core/files/atomic_file.h"
+#include "core/data/datasets.h"
+#include "core/chart/layout.h"
+#include "core/files/save_names.h"
+#include "core/files/session.h"
+#include "core/panel/settings_by_name.h"
+#include "core/data/summary.h"
+#include "core/files/svg.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QGuiApplication>

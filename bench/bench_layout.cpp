@@ -6,13 +6,13 @@
 #include <random>
 #include <string>
 
-#include "core/axis.h"
-#include "core/datasets.h"
-#include "core/labels.h"
-#include "core/layout.h"
-#include "core/pack_cache.h"
-#include "core/sample.h"
-#include "core/settings.h"
+#include "core/chart/axis.h"
+#include "core/data/datasets.h"
+#include "core/chart/labels.h"
+#include "core/chart/layout.h"
+#include "core/chart/pack_cache.h"
+#include "core/data/sample.h"
+#include "core/chart/settings.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "core/packing.h"
+#include "core/chart/packing.h"
 #include "tests/support/place_by_place_packing.h"
 
 namespace {

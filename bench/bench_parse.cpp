@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "core/datasets.h"
+#include "core/data/datasets.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "core/layout.h"
-#include "core/sample.h"
+#include "core/chart/layout.h"
+#include "core/data/sample.h"
 #include "render/pdf.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"

@@ -1,6 +1,6 @@
 # One INTERFACE target carries the language level, warnings, defines and sanitizer flags;
 # every layer links it so that all code is built the same way. Project headers are included
-# by their path from the repository root ("core/settings.h"), so that no system header of the
+# by their path from the repository root ("core/chart/settings.h"), so that no system header of the
 # same name can stand in for one.
 add_library(pellmark_config INTERFACE)
 target_compile_features(pellmark_config INTERFACE cxx_std_20)

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/datasets.h"
-#include "core/labels.h"
-#include "core/settings_by_name.h"
-#include "core/text_util.h"
+#include "core/data/datasets.h"
+#include "core/chart/labels.h"
+#include "core/panel/settings_by_name.h"
+#include "core/data/text_util.h"
 
 namespace pellmark::fuzz {
 

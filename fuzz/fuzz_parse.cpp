@@ -2,9 +2,9 @@
 // holds and every number a user sees is finite, for any text and either decimal separator.
 #include <cmath>
 
-#include "core/axis.h"
-#include "core/stats.h"
-#include "core/summary.h"
+#include "core/chart/axis.h"
+#include "core/data/stats.h"
+#include "core/data/summary.h"
 #include "fuzz/fuzz_input.h"
 
 using namespace pellmark;

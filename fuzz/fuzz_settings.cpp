@@ -3,8 +3,8 @@
 // sizes within limits, a finite range and a positive finite step.
 #include <cmath>
 
-#include "core/panel.h"
-#include "core/panel_rules.h"
+#include "core/panel/panel.h"
+#include "core/panel/panel_rules.h"
 #include "fuzz/fuzz_input.h"
 
 using namespace pellmark;

@@ -4,8 +4,8 @@
 #include <regex>
 #include <sstream>
 
-#include "core/layout.h"
-#include "core/svg.h"
+#include "core/chart/layout.h"
+#include "core/files/svg.h"
 #include "fuzz/fuzz_input.h"
 
 using namespace pellmark;

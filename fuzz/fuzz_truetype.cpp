@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "core/truetype.h"
+#include "core/files/truetype.h"
 
 using namespace pellmark;
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/atomic_file.h"
-#include "core/layout.h"
-#include "core/pdf_document.h"
+#include "core/files/atomic_file.h"
+#include "core/chart/layout.h"
+#include "core/files/pdf_document.h"
 #include "core/version.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster_style.h"

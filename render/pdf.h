@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/datasets.h"
-#include "core/labels.h"
-#include "core/settings.h"
+#include "core/data/datasets.h"
+#include "core/chart/labels.h"
+#include "core/chart/settings.h"
 
 namespace pellmark {
 

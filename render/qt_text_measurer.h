@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "core/labels.h"
+#include "core/chart/labels.h"
 
 namespace pellmark {
 

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/geometry.h"
-#include "core/layout.h"
+#include "core/files/atomic_file.h"
+#include "core/chart/geometry.h"
+#include "core/chart/layout.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster_style.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/layout.h"
+#include "core/chart/layout.h"
 
 namespace pellmark {
 

@@ -3,7 +3,7 @@
 // noticeable moment (a few hundred milliseconds on a small machine).
 #include <QApplication>
 
-#include "core/datasets.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "core/settings.h"
+#include "core/chart/settings.h"
 #include "render/raster_style.h"
 
 namespace pellmark {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "core/panel.h"
+#include "core/panel/panel.h"
 
 namespace pellmark {
 
@@ -44,7 +44,7 @@ class TEditBox : public QLineEdit {
 };
 
 // A horizontal slider over the positions of one track bar of the panel's table: single
-// values k * step within min..max, snapped as the panel model snaps them (core/panel.h).
+// values k * step within min..max, snapped as the panel model snaps them (core/panel/panel.h).
 // Tracking(): the value changed while the thumb is dragged.
 // Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
 class TTrackBar : public QSlider {

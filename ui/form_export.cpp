@@ -17,10 +17,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/atomic_file.h"
-#include "core/save_names.h"
-#include "core/session.h"
-#include "core/svg.h"
+#include "core/files/atomic_file.h"
+#include "core/files/save_names.h"
+#include "core/files/session.h"
+#include "core/files/svg.h"
 #include "render/pdf.h"
 #include "render/raster.h"
 #include "ui/clipboard.h"

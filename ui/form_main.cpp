@@ -25,10 +25,10 @@
 #include <new>
 #include <string>
 
-#include "core/layout.h"
-#include "core/named_colors.h"
-#include "core/sample.h"
-#include "core/summary.h"
+#include "core/chart/layout.h"
+#include "core/panel/named_colors.h"
+#include "core/data/sample.h"
+#include "core/data/summary.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "ui/busy_cursor.h"

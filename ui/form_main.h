@@ -1,7 +1,7 @@
 #pragma once
 // The main window: command bar, data grid and summary, settings panel, chart and status line.
 // The controls are the user's copy of the settings. The panel's values and rules are the core
-// panel model (core/panel.h, core/panel_rules.h): a handler captures the controls into the
+// panel model (core/panel/panel.h, core/panel/panel_rules.h): a handler captures the controls into the
 // model, calls a rule, shows what the rule changed and redraws when the rule asks.
 #include <QComboBox>
 #include <QImage>
@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "core/datasets.h"
-#include "core/format.h"
-#include "core/labels.h"
-#include "core/pack_cache.h"
-#include "core/panel_rules.h"
-#include "core/session.h"
-#include "core/settings.h"
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+#include "core/chart/labels.h"
+#include "core/chart/pack_cache.h"
+#include "core/panel/panel_rules.h"
+#include "core/files/session.h"
+#include "core/chart/settings.h"
 #include "ui/controls.h"
 
 class QCheckBox;

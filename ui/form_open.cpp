@@ -12,8 +12,8 @@
 #include <QTableView>
 #include <QUrl>
 
-#include "core/input_reader.h"
-#include "core/session.h"
+#include "core/data/input_reader.h"
+#include "core/files/session.h"
 #include "ui/form_main.h"
 
 namespace pellmark {

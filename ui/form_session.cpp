@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "core/input_reader.h"
+#include "core/data/input_reader.h"
 #include "ui/form_main.h"
 #include "ui/panel_binding.h"
 

@@ -2,7 +2,7 @@
 // Binds the window's widgets to the panel model: capture reads every control into the model,
 // show writes back only the controls whose value differs. Writing raises the controls' change
 // events, so callers hold the update lock while they show.
-#include "core/panel.h"
+#include "core/panel/panel.h"
 
 namespace pellmark {
 

@@ -1,4 +1,4 @@
-#include "core/input_reader.h"
+#include "core/data/input_reader.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

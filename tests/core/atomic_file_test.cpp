@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/atomic_file.h"
+#include "core/files/atomic_file.h"
 #include "tests/core/scratch_dir.h"
 
 namespace pellmark {

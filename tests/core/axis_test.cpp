@@ -1,4 +1,4 @@
-#include "core/axis.h"
+#include "core/chart/axis.h"
 
 #include <gtest/gtest.h>
 

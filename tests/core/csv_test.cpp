@@ -1,8 +1,8 @@
 // CSV files become the TAB-separated rows the parser takes from the clipboard.
 #include <gtest/gtest.h>
 
-#include "core/csv.h"
-#include "core/datasets.h"
+#include "core/data/csv.h"
+#include "core/data/datasets.h"
 
 using namespace pellmark;
 

@@ -3,7 +3,7 @@
 // or every text has one fixed width. It remembers the last request so tests can check it.
 #include <string>
 
-#include "core/labels.h"
+#include "core/chart/labels.h"
 
 namespace pellmark::test {
 

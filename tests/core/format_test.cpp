@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "core/axis.h"
-#include "core/datasets.h"
-#include "core/format.h"
-#include "core/sample.h"
-#include "core/settings.h"
-#include "core/svg.h"
-#include "core/text_util.h"
+#include "core/chart/axis.h"
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+#include "core/data/sample.h"
+#include "core/chart/settings.h"
+#include "core/files/svg.h"
+#include "core/data/text_util.h"
 
 using namespace pellmark;
 

@@ -1,7 +1,7 @@
 // The JSON reader and writer of the session files.
 #include <gtest/gtest.h>
 
-#include "core/json.h"
+#include "core/files/json.h"
 
 using namespace pellmark;
 

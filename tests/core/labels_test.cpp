@@ -1,11 +1,11 @@
-#include "core/labels.h"
+#include "core/chart/labels.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/axis.h"
+#include "core/chart/axis.h"
 #include "tests/core/fake_measurer.h"
 
 namespace pellmark {

@@ -1,4 +1,4 @@
-#include "core/layout.h"
+#include "core/chart/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/axis.h"
-#include "core/datasets.h"
-#include "core/labels.h"
-#include "core/layout.h"
-#include "core/panel.h"
-#include "core/stats.h"
-#include "core/svg.h"
+#include "core/chart/axis.h"
+#include "core/data/datasets.h"
+#include "core/chart/labels.h"
+#include "core/chart/layout.h"
+#include "core/panel/panel.h"
+#include "core/data/stats.h"
+#include "core/files/svg.h"
 
 namespace pellmark {
 namespace {

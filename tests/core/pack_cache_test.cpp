@@ -1,4 +1,4 @@
-#include "core/pack_cache.h"
+#include "core/chart/pack_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/core/fake_measurer.h"
-#include "core/layout.h"
-#include "core/parallel.h"
-#include "core/settings.h"
+#include "core/chart/layout.h"
+#include "core/chart/parallel.h"
+#include "core/chart/settings.h"
 
 namespace pellmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/packing.h"
+#include "core/chart/packing.h"
 
 #include <gtest/gtest.h>
 

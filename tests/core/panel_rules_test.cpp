@@ -1,12 +1,12 @@
-#include "core/panel_rules.h"
+#include "core/panel/panel_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/datasets.h"
-#include "core/named_colors.h"
+#include "core/data/datasets.h"
+#include "core/panel/named_colors.h"
 #include "tests/core/fake_measurer.h"
 
 namespace pellmark {

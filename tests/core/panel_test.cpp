@@ -1,4 +1,4 @@
-#include "core/panel.h"
+#include "core/panel/panel.h"
 
 #include <gtest/gtest.h>
 

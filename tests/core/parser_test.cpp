@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/datasets.h"
-#include "core/text_util.h"
+#include "core/data/datasets.h"
+#include "core/data/text_util.h"
 
 using namespace pellmark;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pdf_document.h"
+#include "core/files/pdf_document.h"
 #include "tests/core/test_font.h"
 
 namespace pellmark {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/datasets.h"
-#include "core/sample.h"
-#include "core/text_util.h"
+#include "core/data/datasets.h"
+#include "core/data/sample.h"
+#include "core/data/text_util.h"
 
 using namespace pellmark;
 

@@ -1,7 +1,7 @@
 // The save dialog's rules: names proposed per button, the format of a confirmed name.
 #include <gtest/gtest.h>
 
-#include "core/save_names.h"
+#include "core/files/save_names.h"
 
 using namespace pellmark;
 

@@ -2,7 +2,7 @@
 // files refused with a reason.
 #include <gtest/gtest.h>
 
-#include "core/session.h"
+#include "core/files/session.h"
 
 using namespace pellmark;
 

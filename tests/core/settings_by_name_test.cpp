@@ -1,4 +1,4 @@
-#include "core/settings_by_name.h"
+#include "core/panel/settings_by_name.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/axis.h"
+#include "core/chart/axis.h"
 #include "tests/core/fake_measurer.h"
 
 namespace pellmark {

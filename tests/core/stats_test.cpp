@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/datasets.h"
-#include "core/stats.h"
+#include "core/data/datasets.h"
+#include "core/data/stats.h"
 
 using namespace pellmark;
 

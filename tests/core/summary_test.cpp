@@ -1,10 +1,10 @@
 // The summary report and the shared number formats.
 #include <gtest/gtest.h>
 
-#include "core/datasets.h"
-#include "core/format.h"
-#include "core/sample.h"
-#include "core/summary.h"
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+#include "core/data/sample.h"
+#include "core/data/summary.h"
 
 using namespace pellmark;
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/atomic_file.h"
-#include "core/layout.h"
-#include "core/svg.h"
+#include "core/files/atomic_file.h"
+#include "core/chart/layout.h"
+#include "core/files/svg.h"
 #include "tests/core/scratch_dir.h"
 
 namespace pellmark {

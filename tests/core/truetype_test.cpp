@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/truetype.h"
+#include "core/files/truetype.h"
 #include "tests/core/test_font.h"
 
 namespace pellmark {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/chart/settings.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "render/raster_style.h"

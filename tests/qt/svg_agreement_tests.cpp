@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/labels.h"
-#include "core/layout.h"
-#include "core/svg.h"
+#include "core/chart/labels.h"
+#include "core/chart/layout.h"
+#include "core/files/svg.h"
 #include "render/pdf.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/packing.h"
+#include "core/chart/packing.h"
 
 namespace pellmark::test {
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <sstream>
 
-#include "core/axis.h"
-#include "core/labels.h"
-#include "core/panel_rules.h"
-#include "core/settings_by_name.h"
-#include "core/svg.h"
+#include "core/chart/axis.h"
+#include "core/chart/labels.h"
+#include "core/panel/panel_rules.h"
+#include "core/panel/settings_by_name.h"
+#include "core/files/svg.h"
 #include "ui/form_main.h"
 
 using namespace pellmark;

@@ -19,7 +19,7 @@
 
 #include <sstream>
 
-#include "core/svg.h"
+#include "core/files/svg.h"
 #include "render/pdf.h"
 #include "render/raster.h"
 #include "ui/form_main.h"

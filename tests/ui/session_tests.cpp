@@ -12,8 +12,8 @@
 
 #include <sstream>
 
-#include "core/settings_by_name.h"
-#include "core/svg.h"
+#include "core/panel/settings_by_name.h"
+#include "core/files/svg.h"
 #include "ui/form_main.h"
 
 using namespace pellmark;

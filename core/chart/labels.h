@@ -1,0 +1,49 @@
+#pragma once
+// Tick label texts, the width of the label column and the default chart width.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+#include "core/chart/settings.h"
+
+namespace pellmark {
+
+class TPackCache;
+
+// Advance width of one line of text (no wrapping) in a font family at a pixel size.
+// The Qt layer implements it with real font metrics; tests fake it.
+class ITextMeasurer {
+ public:
+  virtual ~ITextMeasurer() = default;
+  virtual double TextWidth(const std::string& family, double pixelSize,
+                           const std::string& text) const = 0;
+};
+
+// Everything the layout needs from outside: text widths, the screen scale, the number format.
+struct TLayoutContext {
+  const ITextMeasurer* Measurer = nullptr;  // null: labels measure 0 wide
+  double ScreenScale = 1.0;  // for painting on screen; labels measure the same on any display
+  TFormatSettings Format{};
+  TPackCache* Packs = nullptr;  // packed symbols kept between drawings; null: pack afresh
+  int PackThreads = 0;          // threads that pack subgroups; 0: one per core
+};
+
+inline constexpr double LabelFontFactor = 2.0;
+
+int32_t LowestDigitExponent(double x);
+int32_t LabelDecimals(const TPlotSettings& s);
+std::string TickLabelText(double v, int32_t d, TFormatSettings fs = FullStop);
+// Labels longer than this switch the whole axis to scientific notation.
+inline constexpr size_t MaxPlainLabelLength = 20;
+// The labels of ascending ticks: TickLabelText, unless that would give a label longer than
+// MaxPlainLabelLength or the same text for two adjacent ticks; then every label is written in
+// scientific notation (like 1.6E308 or 2E-9) with just enough digits to tell them apart.
+std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_t d,
+                                        TFormatSettings fs = FullStop);
+int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx);
+int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
+                     const TLayoutContext& ctx, int32_t& allowance);
+
+}  // namespace pellmark

@@ -1,0 +1,79 @@
+#pragma once
+// Data and settings become one flat list of drawing primitives that both renderers consume.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/data/datasets.h"
+#include "core/chart/labels.h"
+#include "core/chart/settings.h"
+
+namespace pellmark {
+
+enum class TDrawElementKind : uint8_t {
+  dkGroupBegin = 0,
+  dkGroupEnd = 1,
+  dkLine = 2,
+  dkErrorBar = 3,
+  dkSymbol = 4,
+  dkBox = 5,
+  dkText = 6,
+};
+
+// Style indexes below 0.
+inline constexpr int32_t AxisStyle = -1;
+inline constexpr int32_t TickStyle = -2;
+inline constexpr int32_t GridStyle = -3;
+
+struct TDrawElement {
+  TDrawElementKind Kind = TDrawElementKind::dkGroupBegin;
+  int32_t Index = 0;
+  std::string Text;
+  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+struct TDrawElements {
+  std::vector<TDrawElement> Items;
+
+  void AddGroupBegin(int32_t index);
+  void AddGroupEnd(int32_t index);
+  void AddLine(int32_t index, double x1, double y1, double x2, double y2);
+  void AddErrorBar(int32_t index, double x1, double y1, double x2, double y2);
+  void AddSymbol(int32_t index, double x, double y);
+  void AddBox(int32_t index, double x1, double y1, double x2, double y2);
+  void AddText(int32_t index, std::string text, double x, double y);
+};
+
+// Appends the whole chart to elements (empty on entry).
+void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
+                        TDrawElements& elements, const TLayoutContext& ctx);
+
+// The vertical mapping of one drawing.
+struct TPlotFrame {
+  double Lo = 0, Hi = 0, Step = 0;
+  double Margin = 0, PlotHeight = 0, Scale = 0;
+  // The range is wider than the largest double: distances are taken at half size.
+  bool HalfSpan = false;
+  // The given range could not be drawn (its ends too close to tell apart) and was replaced.
+  bool RangeReplaced = false;
+  double ValueToY(double v) const {
+    const double y = (HalfSpan ? (Hi / 2 - v / 2) : (Hi - v)) * Scale + Margin;
+    // Far off the chart: kept finite, so that packing and output never meet an infinity.
+    constexpr double far = 3.4028234663852886e38;  // the largest float
+    return y > far ? far : (y < -far ? -far : y);
+  }
+  bool IsInPlot(double y) const {
+    return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01;
+  }
+};
+TPlotFrame MakePlotFrame(const TPlotSettings& settings);
+
+// The tick values of a drawing, bottom up, as the layout walks them; empty when the step
+// needs more than MaxTickCount ticks.
+std::vector<double> FrameTicks(const TPlotFrame& frame);
+
+// Which setting the chart does not show as given, and why, in one line for the status line or
+// standard error; empty when everything is drawn as set.
+std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
+
+}  // namespace pellmark

@@ -1,0 +1,117 @@
+#pragma once
+// Every drawing decision comes from one TPlotSettings record with six subgroup styles.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellmark {
+
+enum class TErrorBarType : uint8_t {
+  ebNone = 0,
+  ebMeanRepeats = 1,
+  ebSDRepeats = 2,
+  ebSEMRepeats = 3,
+  ebMeanAll = 4,
+  ebSDAll = 5,
+  ebSEAll = 6,
+  ebBoxIQR = 7,
+  ebBoxMinMax = 8,
+};
+inline constexpr int ErrorBarTypeCount = 9;
+// Item texts of the error-bar list, by type.
+extern const char* const ErrorBarTypeTexts[ErrorBarTypeCount];
+
+enum class TSymbolShape : uint8_t { ssCircle = 0, ssSquare = 1, ssDiamond = 2, ssTriangle = 3 };
+// Items of a row's symbol list: index = 2 * shape + (1 if filled).
+inline constexpr int SymbolItemCount = 8;
+extern const char* const SymbolItemTexts[SymbolItemCount];
+
+inline constexpr int StyleCount = 6;
+// Default colours of the six subgroup rows.
+inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {
+    0xFFA53E34, 0xFF2D4E9A, 0xFF006400, 0xFF8B008B, 0xFF808000, 0xFF008B8B};
+
+// Font list of the label combo box, first item = no labels.
+inline constexpr int FontItemCount = 6;
+extern const char* const FontItems[FontItemCount];
+
+struct TSubgroupDataSetsStyle {
+  TSymbolShape Symbol = TSymbolShape::ssCircle;
+  uint32_t Color = 0;
+  uint32_t FillColor = 0;  // 0 = open symbol
+  float Size = 0;
+  bool Hidden = false;
+  uint32_t BoxColor = 0;
+  uint32_t BoxFillColor = 0;
+  uint32_t ErrorBarColor = 0;
+  bool operator==(const TSubgroupDataSetsStyle&) const = default;
+};
+
+struct TPlotSettings {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  double LowY = 0;
+  double HighY = 0;
+  double YStep = 0;
+  uint32_t BackgroundColor = 0;
+  float Margin = 0;
+  float TickLength = 0;
+  float LabelGap = 0;
+  float GroupGap = 0;
+  float SubgroupGap = 0;
+  float SymbolGap = 0;
+  bool ShowColumn = false;
+  bool UseColumnFill = false;
+  bool DrawGrid = false;
+  bool ShowMidlines = false;
+  bool ShowAllPoints = false;
+  float AxisLineWidth = 0;
+  uint32_t AxisColor = 0;
+  float TickLineWidth = 0;
+  uint32_t TickColor = 0;
+  float GridLineWidth = 0;
+  uint32_t GridColor = 0;
+  float SymbolLineWidth = 0;
+  float ColumnLineWidth = 0;
+  float ErrorBarLineWidth = 0;
+  uint32_t ColumnFillColor = 0;
+  TErrorBarType ErrorBarType = TErrorBarType::ebNone;
+  std::string FontName;
+  float FontSize = 0;
+  std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  bool operator==(const TPlotSettings&) const = default;
+};
+
+bool IsBoxPlot(TErrorBarType t);
+bool IsAllPointsType(TErrorBarType t);
+bool LabelsEnabled(const TPlotSettings& s);
+// -1 for a hidden style, else the number of visible styles before index i.
+int VisiblePosition(const TPlotSettings& s, int i);
+// Visible styles among the first min(n, style count).
+int VisibleCount(const TPlotSettings& s, int n);
+
+// The parser never makes a slot of 6 or more; this guards records built by other code so
+// that no style lookup reads past the sixth style.
+inline int StyleIndexOfSlot(int slot) { return slot < 0 ? slot : slot % StyleCount; }
+
+TSubgroupDataSetsStyle MakeSubgroupStyle(uint32_t color, TSymbolShape shape, bool filled,
+                                         float size);
+std::vector<TSubgroupDataSetsStyle> MakeSubgroupStyles(const std::vector<uint32_t>& colors,
+                                                       TSymbolShape shape, bool filled,
+                                                       float size);
+
+// Copies the preset record and its styles into target; styles that the preset does not
+// carry come from defaults (the panel's defaults, PanelDefaultSettings in core/panel/panel.h).
+void ApplyPreset(const TPlotSettings& preset, const std::vector<TSubgroupDataSetsStyle>& styles,
+                 const TPlotSettings& defaults, TPlotSettings& target);
+
+// The settings exactly as the window holds them right after its controls are created with
+// their defaults and read once: six open circles of size 9 in the default colours, black
+// column borders and error bars. Made from the panel's defaults (core/panel/panel.cpp).
+TPlotSettings WindowDefaultSettings();
+
+// The two preset records (no size, range or font) and their styles.
+TPlotSettings WembrelPresetSettings();
+TPlotSettings ZiruPresetSettings();
+
+}  // namespace pellmark

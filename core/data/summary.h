@@ -1,0 +1,14 @@
+#pragma once
+// The plain-text report of the parsed data: per subgroup its mean with standard error over the
+// repeats (N) and over all points (n).
+#include <string>
+#include <vector>
+
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+
+namespace pellmark {
+
+std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSettings fs);
+
+}  // namespace pellmark

@@ -1,0 +1,43 @@
+#pragma once
+// Text helpers of the input parser. Cells are views into the caller's text: splitting copies
+// nothing, so a line is cut and its cells converted exactly once.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data/format.h"
+
+namespace pellmark {
+
+using TStringViews = std::vector<std::string_view>;
+
+// Cuts text at every delimiter: n delimiters give n + 1 parts (an empty text gives one empty
+// part). Quote characters have no meaning. The parts view into text.
+TStringViews SplitText(std::string_view text, char delimiter);
+void SplitText(std::string_view text, char delimiter, TStringViews& parts);  // reuses parts
+
+// Removes leading and trailing characters whose code is 32 or less.
+std::string_view Trim(std::string_view s);
+void TrimAll(TStringViews& parts);
+
+// Lines as a text box splits them: LF, CR LF and CR each end a line; a final line end adds
+// no empty line. An empty text has no lines.
+TStringViews SplitLines(std::string_view text);
+
+// A decimal number in the user's format: optional sign, digits with at most one decimal
+// separator, optional exponent; blanks around it; one trailing "%" is ignored (12.5% is 12.5).
+// With a comma separator a full stop is read as a separator too. Rejects infinities, NaN and
+// values beyond the double range (1e400).
+bool TryParseNumber(std::string_view text, double& value, TFormatSettings fs = FullStop);
+
+bool AllNumbers(const TStringViews& parts, TFormatSettings fs = FullStop);
+bool AllEmpty(const TStringViews& parts);
+// True when every non-empty part starts with prefix; empty parts are allowed only with
+// allowEmpty; ignoreCase compares ASCII letters without regard to case.
+bool AllStartWith(const TStringViews& parts, std::string_view prefix, bool allowEmpty,
+                  bool ignoreCase);
+// Index of the first part equal to text without regard to ASCII letter case, -1 if none.
+int IndexOfText(const std::vector<std::string>& parts, std::string_view text);
+int AppendPart(std::vector<std::string>& parts, std::string_view text);
+
+}  // namespace pellmark

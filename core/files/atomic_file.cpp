@@ -1,0 +1,269 @@
+#include "core/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <streambuf>
+#include <system_error>
+
+namespace pellmark {
+
+namespace {
+
+std::atomic<bool> gUnnamedAllowed{true};
+
+// An output buffer on a POSIX descriptor that remembers the first write error, so that the
+// caller can name the reason (disk full, I/O error) instead of a bare stream failure.
+class FdStreamBuf final : public std::streambuf {
+ public:
+  explicit FdStreamBuf(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  int Error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(ch);
+      pbump(1);
+    }
+    return traits_type::not_eof(ch);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain() {
+    if (error_ != 0) return false;
+    const char* p = pbase();
+    size_t n = static_cast<size_t>(pptr() - pbase());
+    while (n > 0) {
+      ssize_t w = ::write(fd_, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return false;
+      }
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    setp(buf_, buf_ + sizeof buf_);
+    return true;
+  }
+
+  int fd_;
+  int error_ = 0;
+  char buf_[1 << 16];
+};
+
+std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+[[noreturn]] void Fail(const std::string& fileName, const std::string& reason) {
+  throw std::runtime_error("cannot write \"" + fileName + "\": " + reason);
+}
+[[noreturn]] void Fail(const std::string& fileName, int error) { Fail(fileName, Reason(error)); }
+
+// Named temporary files to remove when the process is told to stop. The handler may only use
+// async-signal-safe calls, so the names live in fixed buffers.
+constexpr size_t kMaxPending = 8;
+struct TPending {
+  std::atomic<bool> used{false};
+  char path[PATH_MAX] = {};
+};
+std::array<TPending, kMaxPending> gPending;
+std::mutex gHandlerMutex;
+int gHandlerUsers = 0;
+struct sigaction gOldActions[3];
+constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemovePendingAndReraise(int sig) {
+  for (TPending& p : gPending)
+    if (p.used.load()) ::unlink(p.path);
+  for (size_t i = 0; i < 3; ++i)
+    if (kSignals[i] == sig) ::sigaction(sig, &gOldActions[i], nullptr);
+  ::raise(sig);
+}
+
+// Registers a named temporary file for removal on SIGINT/SIGTERM/SIGHUP while it exists.
+class PendingRemoval {
+ public:
+  explicit PendingRemoval(const std::string& path) {
+    if (path.size() >= PATH_MAX) return;
+    for (TPending& p : gPending) {
+      bool expected = false;
+      if (!p.used.load() && p.used.compare_exchange_strong(expected, true)) {
+        std::memcpy(p.path, path.c_str(), path.size() + 1);
+        slot_ = &p;
+        break;
+      }
+    }
+    std::lock_guard<std::mutex> lock(gHandlerMutex);
+    if (gHandlerUsers++ == 0) {
+      struct sigaction sa {};
+      sa.sa_handler = RemovePendingAndReraise;
+      sigemptyset(&sa.sa_mask);
+      for (size_t i = 0; i < 3; ++i) ::sigaction(kSignals[i], &sa, &gOldActions[i]);
+    }
+  }
+  PendingRemoval(const PendingRemoval&) = delete;
+  PendingRemoval& operator=(const PendingRemoval&) = delete;
+  ~PendingRemoval() {
+    if (slot_) slot_->used.store(false);
+    std::lock_guard<std::mutex> lock(gHandlerMutex);
+    if (--gHandlerUsers == 0)
+      for (size_t i = 0; i < 3; ++i) ::sigaction(kSignals[i], &gOldActions[i], nullptr);
+  }
+
+ private:
+  TPending* slot_ = nullptr;
+};
+
+// Follows a chain of symbolic links to the file that a write through the name would reach.
+std::string FinalTarget(const std::string& fileName) {
+  std::string path = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) Fail(fileName, errno);
+    link.resize(static_cast<size_t>(n));
+    path = (!link.empty() && link[0] == '/') ? link : FolderOf(path) + "/" + link;
+  }
+  Fail(fileName, ELOOP);
+}
+
+// A short name for the named temporary, so that a long target name stays within NAME_MAX.
+std::string TemporaryName(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  return folder + "/.pellmark-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+// Owns the new content until it has been renamed over the target: every early exit removes it.
+class NewFile {
+ public:
+  NewFile(const std::string& shownName, const std::string& target)
+      : shown_(shownName), target_(target), folder_(FolderOf(target)) {
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+      if (S_ISDIR(st.st_mode)) Fail(shown_, EISDIR);
+      if (!S_ISREG(st.st_mode)) Fail(shown_, "not a regular file");
+      // Root may write anything; a file that nobody may write is still the user's "no".
+      if (::access(target.c_str(), W_OK) != 0) Fail(shown_, errno);
+      if ((st.st_mode & 0222) == 0) Fail(shown_, EACCES);
+    }
+    if (gUnnamedAllowed.load()) {
+      fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        Fail(shown_, errno);
+    }
+    if (fd_ < 0) {
+      for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        path_ = TemporaryName(folder_);
+        pending_ = std::make_unique<PendingRemoval>(path_);
+        // 0666 lets the umask decide the permissions, as for any newly created file.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+          pending_.reset();
+          if (errno != EEXIST) Fail(shown_, errno);
+        }
+      }
+      if (fd_ < 0) Fail(shown_, EEXIST);
+    }
+    if (exists) {
+      // Replacing a file keeps what its owner gave it.
+      (void)::fchown(fd_, st.st_uid, st.st_gid);
+      (void)::fchmod(fd_, st.st_mode & 07777);
+    }
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
+  }
+
+  int Fd() const { return fd_; }
+
+  void Commit() {
+    if (::fsync(fd_) != 0) Fail(shown_, errno);
+    if (path_.empty()) {
+      // Give the unnamed file a name only now; the rename below follows at once.
+      const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+      for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        std::string name = TemporaryName(folder_);
+        pending_ = std::make_unique<PendingRemoval>(name);
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+          path_ = name;
+        } else {
+          const int error = errno;
+          pending_.reset();
+          if (error != EEXIST) Fail(shown_, error);
+        }
+      }
+      if (path_.empty()) Fail(shown_, EEXIST);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(shown_, errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(shown_, errno);
+    committed_ = true;
+  }
+
+ private:
+  std::string shown_;   // the name the user gave, for messages
+  std::string target_;  // where the content goes: the name with its links followed
+  std::string folder_;
+  std::string path_;    // the temporary's name, once it has one
+  std::unique_ptr<PendingRemoval> pending_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string FolderOf(const std::string& fileName) {
+  size_t slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return fileName.substr(0, slash);
+}
+
+void AllowUnnamedTemporaryFiles(bool allow) { gUnnamedAllowed.store(allow); }
+
+void WriteFileAtomically(const std::string& fileName,
+                         const std::function<void(std::ostream&)>& write) {
+  if (fileName.empty() || fileName.back() == '/') Fail(fileName, EISDIR);
+  NewFile file(fileName, FinalTarget(fileName));
+  {
+    FdStreamBuf buf(file.Fd());
+    std::ostream out(&buf);
+    try {
+      write(out);
+    } catch (const std::exception& e) {
+      Fail(fileName, e.what());
+    }
+    out.flush();
+    if (!out) Fail(fileName, buf.Error() != 0 ? buf.Error() : EIO);
+  }
+  file.Commit();
+}
+
+void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {
+  WriteFileAtomically(fileName, [bytes](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
+}
+
+}  // namespace pellmark

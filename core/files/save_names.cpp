@@ -1,0 +1,65 @@
+#include "core/files/save_names.h"
+
+namespace pellmark {
+
+const std::vector<std::pair<std::string, std::string>>& SaveFilters() {
+  static const std::vector<std::pair<std::string, std::string>> filters = {
+      {"Scalable Vector Graphics files (*.svg)", "*.svg"},
+      {"Portable Network Graphics files (*.png)", "*.png"},
+      {"TIFF files (*.tif; *.tiff)", "*.tif;*.tiff"},
+      {"JPEG files (*.jpg; *.jpeg)", "*.jpg;*.jpeg"},
+      {"PDF files (*.pdf)", "*.pdf"},
+      {"Pellmark session (*.pellmark)", "*.pellmark"},
+      {"All files (*.*)", "*.*"},
+  };
+  return filters;
+}
+
+std::string ExtensionOf(std::string_view fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  const size_t dot = fileName.find_last_of('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return std::string(fileName.substr(dot));
+}
+
+std::string FolderPartOf(std::string_view fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  return slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+}
+
+std::string NamePartOf(std::string_view fileName) {
+  const size_t slash = fileName.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+}
+
+namespace {
+std::string WithoutExtension(std::string_view fileName) {
+  return std::string(fileName.substr(0, fileName.size() - ExtensionOf(fileName).size()));
+}
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+}  // namespace
+
+std::string ProposedFileName(std::string_view currentName, int filterIndex) {
+  const char* ext = filterIndex == PngFilterIndex ? ".png" : ".svg";
+  if (currentName.empty()) return std::string("Untitled") + ext;
+  return WithoutExtension(currentName) + ext;
+}
+
+TImageFormat FormatForFileName(std::string& fileName) {
+  const std::string ext = Lower(ExtensionOf(fileName));
+  if (ext == ".png") return TImageFormat::Png;
+  if (ext == ".tif" || ext == ".tiff") return TImageFormat::Tiff;
+  if (ext == ".jpg" || ext == ".jpeg") return TImageFormat::Jpeg;
+  if (ext == ".pdf") return TImageFormat::Pdf;
+  if (ext == ".pellmark") return TImageFormat::Session;
+  // A name that ends in a folder stays as it is, for the save to refuse; no hidden ".svg".
+  if (ext != ".svg" && !NamePartOf(fileName).empty())
+    fileName = WithoutExtension(fileName) + ".svg";
+  return TImageFormat::Svg;
+}
+
+}  // namespace pellmark

@@ -1,0 +1,58 @@
+#pragma once
+// Session files (.pellmark): the input text exactly as pasted or opened and every control of
+// the settings panel, so that a figure can be made again exactly, in the window or headless.
+//
+// The format is JSON, versioned by the "version" member:
+//   { "format": "pellmark-session", "version": 1,
+//     "decimalSeparator": ".",            the separator of the input and of the edit texts
+//     "input": "A\tB\n1\t2\n",            the input text, unchanged
+//     "panel": { "Width": "960", ... } }  every control by name (see WriteSession)
+// Every later version of Pellmark reads every earlier version.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/data/format.h"
+#include "core/panel/panel.h"
+
+namespace pellmark {
+
+inline constexpr int SessionVersion = 1;
+inline constexpr const char* SessionExtension = ".pellmark";
+// Larger files are refused before they are parsed.
+inline constexpr size_t MaxSessionBytes = size_t{1} << 30;
+
+// A file that is no session, broken, or of a newer version: the message says which.
+class TSessionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TSession {
+  std::string Input;
+  TFormatSettings Format{};
+  TPanel Panel = DefaultPanel();
+  bool operator==(const TSession& o) const {
+    return Input == o.Input && Format.DecimalSeparator == o.Format.DecimalSeparator &&
+           Panel == o.Panel;
+  }
+};
+
+std::string WriteSession(const TSession& session);
+// Throws TSessionError; never returns a half-read session.
+TSession ReadSession(std::string_view text);
+
+// True for a file name ending in ".pellmark" (letter case ignored).
+bool IsSessionFileName(std::string_view fileName);
+
+// What the commands draw from: a data file (TAB-separated or CSV, read with fs), or a session
+// file with its own input, number format and panel.
+struct TLoadedInput {
+  std::string Text;
+  TFormatSettings Format{};
+  std::optional<TPanel> Panel;
+};
+TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs);
+
+}  // namespace pellmark

@@ -1,0 +1,347 @@
+#include "core/files/svg.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "core/files/atomic_file.h"
+#include "core/data/format.h"
+#include "core/chart/layout.h"
+
+namespace pellmark {
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+// Every number of the document is rounded to single precision first, computed ones too, so
+// that the text does not depend on how an expression was evaluated.
+float Single(double v) { return static_cast<float>(v); }
+
+void AppendNumber(std::string& s, double v) { s += SvgNumber(Single(v)); }
+
+void AppendInt(std::string& s, long long v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, res.ptr);
+}
+
+const char* LineClass(int32_t index) {
+  switch (index) {
+    case AxisStyle: return "axis-line";
+    case TickStyle: return "tick-line";
+    case GridStyle: return "grid-line";
+    default: return nullptr;
+  }
+}
+
+const char* TextClass(int32_t index) {
+  switch (index) {
+    case AxisStyle: return "axis-label";
+    case TickStyle: return "tick-label";
+    case GridStyle: return "grid-label";
+    default: return nullptr;
+  }
+}
+
+// class="..." of a line: the fixed frame styles, or prefix + the subgroup number.
+void AppendClass(std::string& s, const char* fixed, const char* prefix, int32_t index) {
+  s += "class=\"";
+  if (fixed) {
+    s += fixed;
+  } else {
+    s += prefix;
+    AppendInt(s, static_cast<long long>(index) + 1);
+  }
+  s += '"';
+}
+
+// The stroke rule's fill part: " fill: none;}" or " fill: <colour>;}".
+void AppendFill(std::string& s, uint32_t fill) {
+  if (fill == 0) {
+    s += " fill: none;}";
+  } else {
+    s += " fill: ";
+    s += SvgColor(fill);
+    s += ";}";
+  }
+}
+
+void AppendStrokeRule(std::string& s, const char* name, int number, uint32_t color,
+                      float width) {
+  s += "    .";
+  s += name;
+  AppendInt(s, number);
+  s += " {stroke: ";
+  s += SvgColor(color);
+  s += "; stroke-width: ";
+  s += SvgNumber(width);
+  s += ';';
+}
+
+void AppendLineRule(std::string& s, const char* name, uint32_t color, float width) {
+  s += "    .";
+  s += name;
+  s += " {stroke: ";
+  s += SvgColor(color);
+  s += "; stroke-width: ";
+  s += SvgNumber(width);
+  s += "; stroke-linecap: square;}";
+}
+
+void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& settings) {
+  std::string s;
+  WriteUtf8Line(out, "  <style>");
+  AppendLineRule(s, "axis-line", settings.AxisColor, settings.AxisLineWidth);
+  WriteUtf8Line(out, s);
+  s.clear();
+  AppendLineRule(s, "tick-line", settings.TickColor, settings.TickLineWidth);
+  WriteUtf8Line(out, s);
+  if (LabelsEnabled(settings)) {
+    s = "    .tick-label {font-family: " + settings.FontName +
+        "; fill: " + SvgColor(settings.TickColor) + "; font-size: ";
+    AppendNumber(s, static_cast<double>(settings.FontSize) * LabelFontFactor);
+    s += "px; text-anchor: end; }";
+    WriteUtf8Line(out, s);
+  }
+  if (settings.DrawGrid || settings.ShowMidlines) {
+    s.clear();
+    AppendLineRule(s, "grid-line", settings.GridColor, settings.GridLineWidth);
+    WriteUtf8Line(out, s);
+  }
+  const bool boxes = settings.ShowColumn || IsBoxPlot(settings.ErrorBarType);
+  const bool errorBars = settings.ErrorBarType != TErrorBarType::ebNone;
+  const size_t count = std::min(settings.SubgroupStyles.size(),
+                                static_cast<size_t>(std::max(slotCount, 0)));
+  for (size_t i = 0; i < count; ++i) {
+    const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[i];
+    if (style.Hidden) continue;
+    // Class numbers follow the style's own position, so hiding one does not renumber others.
+    const int n = static_cast<int>(i) + 1;
+    // Written in two pieces but one line.
+    s.clear();
+    AppendStrokeRule(s, "symbol-", n, style.Color, settings.SymbolLineWidth);
+    WriteUtf8(out, s);
+    s.clear();
+    AppendFill(s, style.FillColor);
+    WriteUtf8Line(out, s);
+    if (boxes) {
+      s.clear();
+      AppendStrokeRule(s, "box-", n, style.BoxColor, settings.ColumnLineWidth);
+      AppendFill(s, settings.UseColumnFill ? settings.ColumnFillColor : style.BoxFillColor);
+      WriteUtf8Line(out, s);
+    }
+    if (errorBars) {
+      s.clear();
+      AppendStrokeRule(s, "error-bar-", n, style.ErrorBarColor, settings.ErrorBarLineWidth);
+      s += '}';
+      WriteUtf8Line(out, s);
+    }
+  }
+  WriteUtf8Line(out, "  </style>");
+}
+
+void AppendLine(std::string& s, const TDrawElement& e, const char* subgroupPrefix) {
+  s += "<line x1=\"";
+  s += SvgNumber(e.X1);
+  s += "\" y1=\"";
+  s += SvgNumber(e.Y1);
+  s += "\" x2=\"";
+  s += SvgNumber(e.X2);
+  s += "\" y2=\"";
+  s += SvgNumber(e.Y2);
+  s += "\" ";
+  AppendClass(s, LineClass(e.Index), subgroupPrefix, e.Index);
+  s += " />";
+}
+
+void AppendRect(std::string& s, double x, double y, double w, double h) {
+  s += "<rect x=\"";
+  AppendNumber(s, x);
+  s += "\" y=\"";
+  AppendNumber(s, y);
+  s += "\" width=\"";
+  AppendNumber(s, w);
+  s += "\" height=\"";
+  AppendNumber(s, h);
+  s += "\" ";
+}
+
+// False when the element writes nothing: unknown kinds and shapes, and symbols whose style
+// index has no style (the layout never makes one; writing it would read past the styles).
+bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& settings) {
+  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size())
+    return false;
+  const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[static_cast<size_t>(e.Index)];
+  const float r = Single(static_cast<double>(style.Size) / 2);
+  switch (style.Symbol) {
+    case TSymbolShape::ssCircle:
+      s += "<circle cx=\"";
+      s += SvgNumber(e.X1);
+      s += "\" cy=\"";
+      s += SvgNumber(e.Y1);
+      s += "\" r=\"";
+      s += SvgNumber(r);
+      s += "\" ";
+      break;
+    case TSymbolShape::ssSquare: {
+      // The square's side is 0.8 of the symbol size, so it looks as heavy as the circle.
+      const float h = Single(0.8 * r);
+      const float side = Single(2.0 * h);
+      AppendRect(s, static_cast<double>(e.X1) - h, static_cast<double>(e.Y1) - h, side, side);
+      break;
+    }
+    case TSymbolShape::ssDiamond:
+    case TSymbolShape::ssTriangle:
+      s += "<polygon points=\"";
+      s += SvgPolygonPoints(style.Symbol == TSymbolShape::ssDiamond ? 4 : 3, e.X1, e.Y1, r);
+      s += "\" ";
+      break;
+    default:
+      return false;
+  }
+  s += "class=\"symbol-";
+  AppendInt(s, static_cast<long long>(e.Index) + 1);
+  s += "\" />";
+  return true;
+}
+
+}  // namespace
+
+std::string SvgNumber(float value) {
+  std::string text;
+  AppendFixed3(text, value);
+  return text;
+}
+
+std::string SvgColor(uint32_t color) {
+  const unsigned a = color >> 24, r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF,
+                 b = color & 0xFF;
+  if (a == 255) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex = "#";
+    for (unsigned c : {r, g, b}) {
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    return hex;
+  }
+  // Opacity in hundredths, rounded half away from zero in integers (a * 100 / 255 is never an
+  // exact half, but integers keep it independent of floating-point formatting).
+  const unsigned hundredths = (a * 200 + 255) / 510;
+  std::string opacity;
+  if (hundredths == 100) {
+    opacity = "1";
+  } else if (hundredths == 0) {
+    opacity = "0";
+  } else {
+    opacity = "0.";
+    opacity += static_cast<char>('0' + hundredths / 10);
+    if (hundredths % 10 != 0) opacity += static_cast<char>('0' + hundredths % 10);
+  }
+  return "rgba(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
+         ", " + opacity + ")";
+}
+
+std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius) {
+  std::string s;
+  for (const TPointF& p : GetSymbolPolygon(vertexCount, x, y, radius)) {
+    if (!s.empty()) s += ' ';
+    s += SvgNumber(p.X);
+    s += ',';
+    s += SvgNumber(p.Y);
+  }
+  return s;
+}
+
+void WriteUtf8(std::ostream& out, std::string_view text) {
+  if (text.substr(0, Bom.size()) == Bom) text.remove_prefix(Bom.size());
+  if (!text.empty()) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void WriteUtf8Line(std::ostream& out, std::string_view text) {
+  WriteUtf8(out, text);
+  out.write("\r\n", 2);
+}
+
+void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
+                      std::ostream& out, const TLayoutContext& ctx) {
+  TDrawElements elements;
+  DataToDrawElements(data, settings, elements, ctx);
+  WriteSvgElements(elements, data.SlotCount, settings, out);
+}
+
+void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
+                      const TPlotSettings& settings, std::ostream& out) {
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+  AppendInt(s, settings.Width);
+  s += "\" height=\"";
+  AppendInt(s, settings.Height);
+  s += "\">";
+  WriteUtf8Line(out, s);
+  if (settings.BackgroundColor != 0)
+    WriteUtf8Line(out, "  <rect width=\"100%\" height=\"100%\" fill=\"" +
+                           SvgColor(settings.BackgroundColor) + "\"/>");
+  WriteStyle(out, slotCount, settings);
+  WriteUtf8Line(out, "");
+
+  int depth = 1;
+  for (const TDrawElement& e : elements.Items) {
+    if (e.Kind == TDrawElementKind::dkGroupEnd && depth > 0) --depth;
+    s.assign(static_cast<size_t>(depth) * 2, ' ');
+    bool written = true;
+    switch (e.Kind) {
+      case TDrawElementKind::dkGroupBegin:
+        s += "<g>";
+        ++depth;
+        break;
+      case TDrawElementKind::dkGroupEnd:
+        s += "</g>";
+        break;
+      case TDrawElementKind::dkLine:
+        AppendLine(s, e, "symbol-");
+        break;
+      case TDrawElementKind::dkErrorBar:
+        AppendLine(s, e, "error-bar-");
+        break;
+      case TDrawElementKind::dkSymbol:
+        written = AppendSymbol(s, e, settings);
+        break;
+      case TDrawElementKind::dkBox: {
+        // SVG forbids a negative width or height: the corners are taken in either order.
+        const double x1 = e.X1, x2 = e.X2, y1 = e.Y1, y2 = e.Y2;
+        AppendRect(s, x2 > x1 ? x1 : x2, y2 > y1 ? y1 : y2, x2 > x1 ? x2 - x1 : x1 - x2,
+                   y2 > y1 ? y2 - y1 : y1 - y2);
+        s += "class=\"box-";
+        AppendInt(s, static_cast<long long>(e.Index) + 1);
+        s += "\" />";
+        break;
+      }
+      case TDrawElementKind::dkText:
+        s += "<text x=\"";
+        s += SvgNumber(e.X1);
+        s += "\" y=\"";
+        // Moves the anchor from the label's middle to its baseline.
+        AppendNumber(s, static_cast<double>(e.Y1) + static_cast<double>(settings.FontSize) * 0.625);
+        s += "\" ";
+        AppendClass(s, TextClass(e.Index), "label-", e.Index);
+        s += '>';
+        s += e.Text;  // tick labels are numbers: nothing to escape
+        s += "</text>";
+        break;
+      default:
+        written = false;
+        break;
+    }
+    if (written) WriteUtf8Line(out, s);
+  }
+  WriteUtf8(out, "</svg>");
+}
+
+void SaveSvgFile(const TGroupDataSets& data, const TPlotSettings& settings,
+                 const std::string& fileName, const TLayoutContext& ctx) {
+  WriteFileAtomically(fileName,
+                      [&](std::ostream& out) { WriteSvgDocument(data, settings, out, ctx); });
+}
+
+}  // namespace pellmark
