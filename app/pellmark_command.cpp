@@ -44,9 +44,9 @@ int RunPellmark(int argc, char** argv) {
     if (cmd == "render") return RunRender(argc - 1, argv + 1);
     // A data file for the window, as a file manager passes it: a name that exists or looks
     // like a path. A bare unknown word is more likely a mistyped command.
-    const bool file = !cmd.empty() && cmd[0] != '-' && argc == 2 &&
-                      (::access(cmd.c_str(), F_OK) == 0 ||
-                       cmd.find_first_of("./") != std::string::npos);
+    const bool file =
+        !cmd.empty() && cmd[0] != '-' && argc == 2 &&
+        (::access(cmd.c_str(), F_OK) == 0 || cmd.find_first_of("./") != std::string::npos);
     if (!file) {
       std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
       return 2;

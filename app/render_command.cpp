@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "core/data/input_reader.h"
-#include "core/files/atomic_file.h"
-#include "core/data/datasets.h"
 #include "core/chart/layout.h"
+#include "core/data/datasets.h"
+#include "core/data/input_reader.h"
+#include "core/data/summary.h"
+#include "core/files/atomic_file.h"
 #include "core/files/save_names.h"
 #include "core/files/session.h"
-#include "core/panel/settings_by_name.h"
-#include "core/data/summary.h"
 #include "core/files/svg.h"
+#include "core/panel/settings_by_name.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QGuiApplication>
@@ -212,7 +212,8 @@ std::string Reason(int error) { return std::error_code(error, std::generic_categ
 
 // Writing the chart over its own data would lose the data.
 [[maybe_unused]] void CheckNotTheInput(const std::string& output, const std::string& input) {
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   if (input == "-" || ::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return;
   if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
     throw TCommandError("cannot write \"" + output + "\": it is the input file");
@@ -222,13 +223,13 @@ std::string Reason(int error) { return std::error_code(error, std::generic_categ
   const std::string folder = FolderOf(fileName);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0)
-    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
-                    Reason(errno));
+    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder +
+                        "\": " + Reason(errno));
   if (!S_ISDIR(st.st_mode))
     throw TCommandError("cannot write \"" + fileName + "\": \"" + folder + "\" is not a folder");
   if (::access(folder.c_str(), W_OK) != 0)
-    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder + "\": " +
-                    Reason(errno));
+    throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder +
+                        "\": " + Reason(errno));
   if (::stat(fileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw TCommandError("cannot write \"" + fileName + "\": " + Reason(EISDIR));
 }
@@ -265,7 +266,7 @@ int Render(const TRenderArgs& args) {
   ctx.Format = input.Format;
 
   const TPanelModel model = input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx)
-                                         : BuildRenderModel(data, args.Actions, ctx);
+                                        : BuildRenderModel(data, args.Actions, ctx);
   const TPlotSettings& settings = model.Settings;
   const std::string drawingNotice = DrawingNotice(settings, input.Format);
   if (!drawingNotice.empty()) std::cerr << "pellmark render: " << drawingNotice << '\n';

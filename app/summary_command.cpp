@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/commands.h"
-#include "core/data/input_reader.h"
 #include "core/data/datasets.h"
+#include "core/data/input_reader.h"
 #include "core/data/sample.h"
-#include "core/files/session.h"
 #include "core/data/summary.h"
+#include "core/files/session.h"
 
 namespace pellmark {
 

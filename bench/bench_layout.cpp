@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/chart/axis.h"
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
 #include "core/chart/layout.h"
 #include "core/chart/pack_cache.h"
-#include "core/data/sample.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
+#include "core/data/sample.h"
 
 namespace {
 

@@ -118,7 +118,13 @@ BENCHMARK(BM_PackEqualLarge)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_PackThreeDecimals)->Arg(3000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackCoarseGrid)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackTwoValues)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PackNormal)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackNormal)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackNormalWalkRuns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PackNormalColumns)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaceByPlaceNormal)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,8 @@
 // Painting whole charts with QPainter, layout included, as the window and the files do.
-#include <QGuiApplication>
-#include <QPainter>
-
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QPainter>
 #include <random>
 #include <string>
 

@@ -4,15 +4,14 @@
 // of the right-click colour list, a copy of the chart to the clipboard, the construction of
 // the window up to its first drawn chart, sessions and undo, and for 10 columns x 100,000
 // values the paste, a restyle and a symbol size change. Runs on the offscreen platform.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <random>
 #include <string>
@@ -112,7 +111,8 @@ void BM_UndoStep_4x10000(benchmark::State& state) {
 BENCHMARK(BM_UndoStep_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click of a panel button on 4 x 10,000 values: each must draw the chart once.
-void ClickOn4x10000(benchmark::State& state, QPushButton* TForm1::*first, QPushButton* TForm1::*second) {
+void ClickOn4x10000(benchmark::State& state, QPushButton* TForm1::*first,
+                    QPushButton* TForm1::*second) {
   TForm1 form;
   form.memoInput->SetText(MakePaste(10000, 3));
   int i = 0;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
-#include "core/panel/settings_by_name.h"
+#include "core/data/datasets.h"
 #include "core/data/text_util.h"
+#include "core/panel/settings_by_name.h"
 
 namespace pellmark::fuzz {
 

@@ -45,8 +45,8 @@ void CheckRecord(const TGroupDataSets& d) {
     for (double v : s.Values) Check(std::isfinite(v), "values finite");
     Check(points == s.PointCount && points == static_cast<int64_t>(s.Values.size()),
           "points counted");
-    for (double v : {s.MeanAll(), s.MeanRepeats(), s.SDAll(), s.SEMAll(), s.SDRepeats(),
-                     s.SEMRepeats()})
+    for (double v :
+         {s.MeanAll(), s.MeanRepeats(), s.SDAll(), s.SEMAll(), s.SDRepeats(), s.SEMRepeats()})
       Check(std::isfinite(v), "statistic finite");
     const TDoubles sorted = s.SortedValues();
     for (double p : {0.0, 0.25, 0.5, 0.75, 1.0})

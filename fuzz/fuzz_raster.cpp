@@ -5,10 +5,10 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "render/qt_text_measurer.h"
-#include "render/pdf.h"
-#include "render/raster.h"
 #include "fuzz/fuzz_input.h"
+#include "render/pdf.h"
+#include "render/qt_text_measurer.h"
+#include "render/raster.h"
 
 using namespace pellmark;
 

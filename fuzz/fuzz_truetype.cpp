@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     tables[tag].assign(reinterpret_cast<const char*>(bytes + at), n);
     at += n;
   }
-  const uint16_t keep = size >= 2 ? static_cast<uint16_t>(bytes[size - 2] << 8 | bytes[size - 1]) : 0;
+  const uint16_t keep =
+      size >= 2 ? static_cast<uint16_t>(bytes[size - 2] << 8 | bytes[size - 1]) : 0;
   const TFontTableSource source = [&tables](std::string_view tag) {
     auto it = tables.find(std::string(tag));
     return it == tables.end() ? std::string() : it->second;
@@ -45,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   // Reads the subset's directory back into tables.
   auto u16 = [&subset](size_t i) -> uint32_t {
-    return i + 1 < subset.size()
-               ? uint32_t{static_cast<uint8_t>(subset[i])} << 8 | static_cast<uint8_t>(subset[i + 1])
-               : 0;
+    return i + 1 < subset.size() ? uint32_t{static_cast<uint8_t>(subset[i])} << 8 |
+                                       static_cast<uint8_t>(subset[i + 1])
+                                 : 0;
   };
   std::map<std::string, std::string> back;
   for (uint32_t i = 0; i < u16(4); ++i) {
@@ -57,11 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Check(offset + length <= subset.size(), "table inside the file");
     back[subset.substr(entry, 4)] = subset.substr(offset, length);
   }
-  const std::optional<TTrueTypeFont> again = TTrueTypeFont::Read(
-      [&back](std::string_view tag) {
-        auto it = back.find(std::string(tag));
-        return it == back.end() ? std::string() : it->second;
-      });
+  const std::optional<TTrueTypeFont> again = TTrueTypeFont::Read([&back](std::string_view tag) {
+    auto it = back.find(std::string(tag));
+    return it == back.end() ? std::string() : it->second;
+  });
   Check(again.has_value(), "the subset reads back");
   Check(again->Metrics().GlyphCount == font->Metrics().GlyphCount, "same glyph count");
   Check(again->Advance(keep) == font->Advance(keep), "same advance");

@@ -4,12 +4,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
-
 #include <stdexcept>
 #include <string_view>
 
-#include "core/files/atomic_file.h"
 #include "core/chart/layout.h"
+#include "core/files/atomic_file.h"
 #include "core/files/pdf_document.h"
 #include "core/version.h"
 #include "render/qt_text_measurer.h"

@@ -1,12 +1,11 @@
 #pragma once
 // The chart as a one-page PDF: vector paths and real text with the fonts embedded.
 #include <QByteArray>
-
 #include <string>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <stdexcept>
 #include <vector>
 
@@ -41,7 +40,8 @@ struct QtTextMeasurer::Cache {
     for (const Entry& e : Entries)
       if (e.PixelSize == pixelSize && e.Family == family) return e.Metrics;
     if (Entries.size() >= 8) Entries.erase(Entries.begin());
-    Entries.push_back({family, pixelSize, QFontMetricsF(MakePixelFont(family, pixelSize), &Device)});
+    Entries.push_back(
+        {family, pixelSize, QFontMetricsF(MakePixelFont(family, pixelSize), &Device)});
     return Entries.back().Metrics;
   }
 };

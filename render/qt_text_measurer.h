@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-
 #include <memory>
 #include <string>
 

@@ -1,20 +1,19 @@
 #include "render/raster.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QBuffer>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
-#include "core/files/atomic_file.h"
 #include "core/chart/geometry.h"
 #include "core/chart/layout.h"
+#include "core/files/atomic_file.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster_style.h"
 
@@ -101,8 +100,7 @@ class TChartPainter {
 
  private:
   const TSubgroupDataSetsStyle* StyleOf(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= settings_.SubgroupStyles.size())
-      return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= settings_.SubgroupStyles.size()) return nullptr;
     return &settings_.SubgroupStyles[static_cast<size_t>(index)];
   }
 
@@ -379,11 +377,12 @@ void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
                     const TLayoutContext& ctx) {
   const QByteArray format = EncoderFor(fileName);
   if (format.isEmpty())
-    Fail(fileName, "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
+    Fail(fileName,
+         "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
 
   QImage image;
-  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0,
-               LabelFontFactor, ctx);
+  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0, LabelFontFactor,
+               ctx);
   if (image.isNull()) Fail(fileName, "the chart has no pixels");
   // Straight alpha is what every PNG and TIFF reader understands.
   image = image.convertToFormat(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QString>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 

@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
-
 #include <cstdint>
 
 #include "core/chart/layout.h"

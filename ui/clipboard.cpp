@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-
 #include <cstring>
 
 namespace pellmark {
@@ -10,8 +9,7 @@ namespace pellmark {
 namespace {
 
 void PutLE(QByteArray& bytes, qsizetype at, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i)
-    bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -27,11 +25,11 @@ QByteArray DibBytes(const QImage& source) {
   const int height = image.height() > 0 ? image.height() : 1;
   const qsizetype rowBytes = qsizetype{width} * 4;
   QByteArray bytes(40 + rowBytes * height, '\0');
-  PutLE(bytes, 0, 40, 4);                                  // biSize
-  PutLE(bytes, 4, static_cast<uint32_t>(width), 4);        // biWidth
-  PutLE(bytes, 8, static_cast<uint32_t>(height), 4);       // biHeight > 0: bottom-up
-  PutLE(bytes, 12, 1, 2);                                  // biPlanes
-  PutLE(bytes, 14, 32, 2);                                 // biBitCount
+  PutLE(bytes, 0, 40, 4);                                         // biSize
+  PutLE(bytes, 4, static_cast<uint32_t>(width), 4);               // biWidth
+  PutLE(bytes, 8, static_cast<uint32_t>(height), 4);              // biHeight > 0: bottom-up
+  PutLE(bytes, 12, 1, 2);                                         // biPlanes
+  PutLE(bytes, 14, 32, 2);                                        // biBitCount
   PutLE(bytes, 20, static_cast<uint32_t>(rowBytes * height), 4);  // biSizeImage
   if (!image.isNull()) {
     for (int r = 0; r < image.height(); ++r)

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QMimeData>
-
 #include <memory>
 #include <string_view>
 

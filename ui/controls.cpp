@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <QValidator>
-
 #include <algorithm>
 #include <cmath>
 
@@ -187,9 +186,9 @@ void TColorBox::paintEvent(QPaintEvent* event) {
   const int cell = 4;
   for (int y = swatch.top(); y <= swatch.bottom(); y += cell)
     for (int x = swatch.left(); x <= swatch.right(); x += cell)
-      p.fillRect(QRect(x, y, cell, cell).intersected(swatch),
-                 ((x - swatch.left()) / cell + (y - swatch.top()) / cell) % 2 ? Qt::lightGray
-                                                                              : Qt::white);
+      p.fillRect(
+          QRect(x, y, cell, cell).intersected(swatch),
+          ((x - swatch.left()) / cell + (y - swatch.top()) / cell) % 2 ? Qt::lightGray : Qt::white);
   p.fillRect(swatch, QColor::fromRgba(color_));
   p.setPen(palette().color(QPalette::Mid));
   p.drawRect(swatch.adjusted(0, 0, -1, -1));
@@ -305,8 +304,8 @@ void TSplitter::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
   const QPointF delta = event->globalPosition() - pressPos_;
   const double along = resize_ == Qt::Vertical ? delta.y() : delta.x();
-  const int size =
-      std::max(minSize_, startSize_ + static_cast<int>(std::lround(targetBefore_ ? along : -along)));
+  const int size = std::max(
+      minSize_, startSize_ + static_cast<int>(std::lround(targetBefore_ ? along : -along)));
   if (resize_ == Qt::Vertical)
     target_->setFixedHeight(size);
   else

@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QWidget>
-
 #include <cstdint>
 
 #include "core/panel/panel.h"

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
-
 #include <sstream>
 #include <string>
 
@@ -117,7 +116,8 @@ void TForm1::ReportSaveError(const QString& message) {
 }
 
 void TForm1::SaveImage(int filterIndex) {
-  FSaveFileName = QString::fromStdString(ProposedFileName(FSaveFileName.toStdString(), filterIndex));
+  FSaveFileName =
+      QString::fromStdString(ProposedFileName(FSaveFileName.toStdString(), filterIndex));
   const QString confirmed = RunSaveDialog({FSaveFolder, FSaveFileName, filterIndex});
   if (confirmed.isEmpty()) return;
   std::string name = confirmed.toStdString();

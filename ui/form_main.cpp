@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,22 +15,19 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
 
 #include "core/chart/layout.h"
-#include "core/panel/named_colors.h"
 #include "core/data/sample.h"
 #include "core/data/summary.h"
+#include "core/panel/named_colors.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "ui/busy_cursor.h"
@@ -95,7 +94,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   loLeftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   loLeftScroll->setWidgetResizable(true);
   loLeftScroll->setWidget(loLeft);
-  loLeftScroll->setFixedWidth(loLeft->width() + loLeftScroll->verticalScrollBar()->sizeHint().width());
+  loLeftScroll->setFixedWidth(loLeft->width() +
+                              loLeftScroll->verticalScrollBar()->sizeHint().width());
   row->addWidget(loLeftScroll);
   row->addSpacing(8);
   auto* divider = new QVBoxLayout;
@@ -119,8 +119,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   memoInput->setObjectName("memoInput");
   memoInput->setFont(QFont("Courier New"));
   memoInput->setGeometry(7, 7, 200, 199);
-  memoInput->InitText(QString::fromUtf8(SampleText().data(),
-                                        static_cast<qsizetype>(SampleText().size())));
+  memoInput->InitText(
+      QString::fromUtf8(SampleText().data(), static_cast<qsizetype>(SampleText().size())));
   row->addWidget(loPlot, 1);
   root->addWidget(bottom, 1);
 
@@ -179,8 +179,7 @@ void TForm1::BuildDataArea() {
 
   Grid1 = new QTableView(loTop);
   Grid1->setObjectName("Grid1");
-  FGridModel = new TGridModel(
-      [this](int c, int r, QVariant& v) { Grid1GetValue(c, r, v); }, this);
+  FGridModel = new TGridModel([this](int c, int r, QVariant& v) { Grid1GetValue(c, r, v); }, this);
   // The design-time column, replaced at the first rebuild.
   FGridModel->AddColumn(TGridColumn{});
   Grid1->setModel(FGridModel);
@@ -196,7 +195,8 @@ void TForm1::BuildDataArea() {
   Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   Grid1->horizontalHeader()->setDefaultSectionSize(80);
   QPalette pal = Grid1->palette();
-  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::Highlight,
+               pal.color(QPalette::Active, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                pal.color(QPalette::Active, QPalette::HighlightedText));
   Grid1->setPalette(pal);
@@ -362,7 +362,8 @@ void TForm1::BuildSettingsPanel() {
   loOptions = row("loOptions", 76);
   cbShowColumn = check("cbShowColumn", "Show column", d.ShowColumn, 0, 4, 140, 20);
   cbShowColumn->setToolTip("Show a column from 0 to Mean");
-  cbShowAllPoints = check("cbShowAllPoints", "Show all data points", d.ShowAllPoints, 0, 4, 140, 20);
+  cbShowAllPoints =
+      check("cbShowAllPoints", "Show all data points", d.ShowAllPoints, 0, 4, 140, 20);
   cbShowAllPoints->setToolTip(
       "Show all points in box plot, otherwise only the outliners are shown.");
   cbShowAllPoints->hide();
@@ -372,11 +373,14 @@ void TForm1::BuildSettingsPanel() {
   cbSameSize->setStatusTip(
       "All the symbols have the same size; uncheck to allow changing subgroup symbol size "
       "individually");
-  cbBlackColumnLine = check("cbBlackColumnLine", "Black column border", d.BlackColumnLine, 148, 4, 140, 20);
+  cbBlackColumnLine =
+      check("cbBlackColumnLine", "Black column border", d.BlackColumnLine, 148, 4, 140, 20);
   cbBlackColumnLine->setStatusTip("Use black color, instead of symbol color for column borders");
-  cbBlackErrorBars = check("cbBlackErrorBars", "Black error bars", d.BlackErrorBars, 148, 28, 140, 20);
+  cbBlackErrorBars =
+      check("cbBlackErrorBars", "Black error bars", d.BlackErrorBars, 148, 28, 140, 20);
   cbBlackErrorBars->setStatusTip("Use black color, instead of symbol color for error bars");
-  cbFillBackground = check("cbFillBackground", "Fill background", d.FillBackground, 148, 52, 140, 20);
+  cbFillBackground =
+      check("cbFillBackground", "Fill background", d.FillBackground, 148, 52, 140, 20);
   cbFillBackground->setToolTip("Fill the image background with white color or not.");
 
   loColumnFill = row("loColumnFill", 32);
@@ -397,9 +401,9 @@ void TForm1::BuildSettingsPanel() {
     cbSubgroup[k]->setCurrentIndex(d.Rows[k].SymbolItem);
     cbSubgroup[k]->setToolTip("Symbol of subgroup " + n);
     SetTag(cbSubgroup[k], d.Rows[k].Hidden ? 1 : 0);
-    ccbSubgroup[k] = colour(("ccbSubgroup" + n).toUtf8().constData(), d.Rows[k].Color,
-                            false,
-                            "Subgroup " + n + " symbol color, right click to choose from preset colors");
+    ccbSubgroup[k] =
+        colour(("ccbSubgroup" + n).toUtf8().constData(), d.Rows[k].Color, false,
+               "Subgroup " + n + " symbol color, right click to choose from preset colors");
     tbSubgroup[k] = track(SubgroupBar(i));
   }
 
@@ -508,11 +512,12 @@ void TForm1::WireEvents() {
     });
   });
 
-  std::vector<TTrackBar*> bars = {tbGroupGaps, tbSubgroupGaps, tbAxisLine, tbTickLine,
+  std::vector<TTrackBar*> bars = {tbGroupGaps, tbSubgroupGaps, tbAxisLine,   tbTickLine,
                                   tbGridLine,  tbErrorBarLine, tbSymbolLine, tbColumnLine};
   bars.insert(bars.end(), tbSubgroup.begin(), tbSubgroup.end());
   for (TTrackBar* t : bars) {
-    connect(t, &TTrackBar::Changed, this, [this, t] { Guarded([this, t] { tbSettingsChange(t); }); });
+    connect(t, &TTrackBar::Changed, this,
+            [this, t] { Guarded([this, t] { tbSettingsChange(t); }); });
     connect(t, &TTrackBar::Tracking, this, guard(&TForm1::tbSettingsTracking));
   }
   connect(tbSymbolMinGap, &TTrackBar::Changed, this,
@@ -533,8 +538,8 @@ void TForm1::WireEvents() {
           [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
   connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
-  for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines,
-                       cbFillBackground, cbColumnFill})
+  for (QCheckBox* c :
+       {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground, cbColumnFill})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
   connect(cbErrorBar, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
@@ -634,8 +639,8 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
-  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor, FContext.ScreenScale,
-               LabelFontFactor, FContext);
+  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
+               FContext.ScreenScale, LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
   const QString notice = Q(DrawingNotice(FModel.Settings, FFormat));
   if (!notice.isEmpty())
@@ -848,8 +853,9 @@ void TForm1::RebuildGrid() {
       TGridColumn column;
       column.Header = Q(sub.Name);
       const int style = StyleIndexOfSlot(sub.Slot);
-      const uint32_t color =
-          style >= 0 && static_cast<size_t>(style) < styles.size() ? styles[static_cast<size_t>(style)].Color : 0;
+      const uint32_t color = style >= 0 && static_cast<size_t>(style) < styles.size()
+                                 ? styles[static_cast<size_t>(style)].Color
+                                 : 0;
       column.HeaderColor = QColor::fromRgba(color);
       column.Bold = true;
       column.Centred = true;

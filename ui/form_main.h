@@ -1,12 +1,11 @@
 #pragma once
 // The main window: command bar, data grid and summary, settings panel, chart and status line.
 // The controls are the user's copy of the settings. The panel's values and rules are the core
-// panel model (core/panel/panel.h, core/panel/panel_rules.h): a handler captures the controls into the
-// model, calls a rule, shows what the rule changed and redraws when the rule asks.
+// panel model (core/panel/panel.h, core/panel/panel_rules.h): a handler captures the controls into
+// the model, calls a rule, shows what the rule changed and redraws when the rule asks.
 #include <QComboBox>
 #include <QImage>
 #include <QWidget>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/data/datasets.h"
-#include "core/data/format.h"
 #include "core/chart/labels.h"
 #include "core/chart/pack_cache.h"
-#include "core/panel/panel_rules.h"
-#include "core/files/session.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
+#include "core/data/format.h"
+#include "core/files/session.h"
+#include "core/panel/panel_rules.h"
 #include "ui/controls.h"
 
 class QCheckBox;
@@ -152,8 +151,7 @@ class TForm1 : public QWidget {
 
   // ---- controls, named as the window's controls are named everywhere ----
   QWidget* loMenu;
-  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG,
-      *btnCopyImage;
+  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG, *btnCopyImage;
   QWidget* loTop;
   QTableView* Grid1;
   TSplitter* spMemo;
@@ -170,11 +168,11 @@ class TForm1 : public QWidget {
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
       *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
-  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps,
-      *lbAxis, *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
-  QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange,
-      *btnDecreaseSteps, *btnIncreaseSteps;
+  QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
+      *btnIncreaseSteps;
   QComboBox *cbFont, *cbErrorBar;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
@@ -224,7 +222,7 @@ class TForm1 : public QWidget {
   void NameControls();
 
   TGroupDataSets FData;
-  TPanelModel FModel;  // the panel's values and the settings last read from it
+  TPanelModel FModel;      // the panel's values and the settings last read from it
   QString FDrawingNotice;  // the last note about a setting that could not be drawn
   int32_t FUpdateLock = 0;
   TFormatSettings FFormat{};
@@ -250,8 +248,8 @@ class TForm1 : public QWidget {
     TPanel Panel;
   };
   std::vector<TUndoStep> FUndo;
-  int FUndoAt = -1;         // the step the window shows
-  bool FRestoring = false;  // drawings of a restore are no user action
+  int FUndoAt = -1;                    // the step the window shows
+  bool FRestoring = false;             // drawings of a restore are no user action
   TColorBox* FSharedTarget = nullptr;  // the colour box the shared list was opened for
 };
 

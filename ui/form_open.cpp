@@ -28,7 +28,8 @@ void TForm1::BuildOpenActions() {
   // The menu shows the window's shortcut; the action itself takes none, so Ctrl+O stays one.
   auto* openAction = new QAction(QStringLiteral("Open data file…\tCtrl+O"), Grid1);
   auto* pasteAction = new QAction(QStringLiteral("Paste data"), Grid1);
-  connect(openAction, &QAction::triggered, this, [this] { Guarded([this] { OpenDataFileClick(); }); });
+  connect(openAction, &QAction::triggered, this,
+          [this] { Guarded([this] { OpenDataFileClick(); }); });
   connect(pasteAction, &QAction::triggered, this, [this] { Guarded([this] { btnPasteClick(); }); });
   Grid1->addAction(openAction);
   Grid1->addAction(pasteAction);

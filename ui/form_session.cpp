@@ -47,8 +47,8 @@ TSession TForm1::CurrentSession() {
 void TForm1::RestoreSession(const TSession& session) {
   FFormat = session.Format;
   FContext.Format = session.Format;
-  const QString text = QString::fromUtf8(session.Input.data(),
-                                         static_cast<qsizetype>(session.Input.size()));
+  const QString text =
+      QString::fromUtf8(session.Input.data(), static_cast<qsizetype>(session.Input.size()));
   // Without change events: the controls come from the session, not from the new-data steps.
   if (text != memoInput->Text()) memoInput->InitText(text);
   ShowDataViews();
@@ -63,8 +63,9 @@ void TForm1::RestoreSession(const TSession& session) {
 }
 
 void TForm1::OpenSessionClick() {
-  const QString fileName = AskFileToOpen(
-      QStringLiteral("Open session"), QStringLiteral("Pellmark session (*.pellmark);;All files (*)"));
+  const QString fileName =
+      AskFileToOpen(QStringLiteral("Open session"),
+                    QStringLiteral("Pellmark session (*.pellmark);;All files (*)"));
   if (!fileName.isEmpty()) OpenDataFile(fileName);
 }
 
@@ -96,7 +97,10 @@ void TForm1::Undo() {
   --FUndoAt;
   const TUndoStep& s = FUndo[static_cast<size_t>(FUndoAt)];
   FRestoring = true;
-  struct TEnd { bool& Flag; ~TEnd() { Flag = false; } } end{FRestoring};
+  struct TEnd {
+    bool& Flag;
+    ~TEnd() { Flag = false; }
+  } end{FRestoring};
   RestoreSession(TSession{s.Input.toStdString(), s.Format, s.Panel});
 }
 
@@ -105,7 +109,10 @@ void TForm1::Redo() {
   ++FUndoAt;
   const TUndoStep& s = FUndo[static_cast<size_t>(FUndoAt)];
   FRestoring = true;
-  struct TEnd { bool& Flag; ~TEnd() { Flag = false; } } end{FRestoring};
+  struct TEnd {
+    bool& Flag;
+    ~TEnd() { Flag = false; }
+  } end{FRestoring};
   RestoreSession(TSession{s.Input.toStdString(), s.Format, s.Panel});
 }
 

@@ -11,9 +11,7 @@ TGridModel::TGridModel(TGetValue getValue, QObject* parent)
 void TGridModel::BeginUpdate() { beginResetModel(); }
 void TGridModel::EndUpdate() { endResetModel(); }
 
-int TGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
+int TGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int TGridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -21,8 +19,7 @@ int TGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   QVariant value;
   getValue_(index.column(), index.row(), value);
@@ -35,7 +32,8 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Vertical) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Vertical)
+    return QAbstractTableModel::headerData(section, orientation, role);
   if (section < 0 || static_cast<size_t>(section) >= columns_.size()) return {};
   const TGridColumn& c = columns_[static_cast<size_t>(section)];
   switch (role) {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-
 #include <algorithm>
 
 #include "ui/form_main.h"

@@ -2,7 +2,6 @@
 // The read-only preferences store: named string values in sections, on QSettings.
 #include <QSettings>
 #include <QString>
-
 #include <memory>
 
 namespace pellmark {

@@ -9,7 +9,8 @@ namespace pellmark {
 double NiceStep(double rawStep, double factor) {
   static constexpr double multipliers[] = {1, 2, 2.5, 4, 5, 6, 8, 10};
   // Spans of subnormal data (or one that underflowed to 0) get the smallest normal step.
-  if (!(rawStep >= std::numeric_limits<double>::min())) rawStep = std::numeric_limits<double>::min();
+  if (!(rawStep >= std::numeric_limits<double>::min()))
+    rawStep = std::numeric_limits<double>::min();
   const double c = std::pow(10.0, std::floor(std::log10(rawStep)));
   const double wanted = rawStep * factor;
   double largest = c;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 

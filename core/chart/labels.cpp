@@ -26,8 +26,8 @@ int32_t LowestDigitExponent(double x) {
 }
 
 int32_t LabelDecimals(const TPlotSettings& s) {
-  return std::min({LowestDigitExponent(s.LowY), LowestDigitExponent(s.HighY),
-                   LowestDigitExponent(s.YStep)});
+  return std::min(
+      {LowestDigitExponent(s.LowY), LowestDigitExponent(s.HighY), LowestDigitExponent(s.YStep)});
 }
 
 std::string TickLabelText(double v, int32_t d, TFormatSettings fs) {
@@ -52,8 +52,7 @@ std::string ScientificText(double v, int decimals, TFormatSettings fs, double& s
   shown = 0;
   if (v == 0) return "0";
   char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, decimals);
   const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
   std::from_chars(s.data(), s.data() + s.size(), shown, std::chars_format::scientific);
   const size_t e = s.find('e');
@@ -131,14 +130,14 @@ int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx)
   return static_cast<int32_t>(w);
 }
 
-int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
-                     const TLayoutContext& ctx, int32_t& allowance) {
+int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data, const TLayoutContext& ctx,
+                     int32_t& allowance) {
   const int32_t groups = static_cast<int32_t>(data.Groups.size());
   const int32_t visible = VisibleCount(s, data.SlotCount);
   allowance = 0;
   if (LabelsEnabled(s))
-    allowance = 5 * static_cast<int32_t>(
-                        std::nearbyint(LabelWidth(s, LabelDecimals(s), ctx) / 5.0));
+    allowance =
+        5 * static_cast<int32_t>(std::nearbyint(LabelWidth(s, LabelDecimals(s), ctx) / 5.0));
   return groups * (visible * 80 + 60) + allowance + 60;
 }
 

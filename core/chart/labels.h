@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/settings.h"
 #include "core/data/datasets.h"
 #include "core/data/format.h"
-#include "core/chart/settings.h"
 
 namespace pellmark {
 
@@ -43,7 +43,7 @@ inline constexpr size_t MaxPlainLabelLength = 20;
 std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_t d,
                                         TFormatSettings fs = FullStop);
 int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx);
-int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data,
-                     const TLayoutContext& ctx, int32_t& allowance);
+int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data, const TLayoutContext& ctx,
+                     int32_t& allowance);
 
 }  // namespace pellmark

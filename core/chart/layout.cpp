@@ -113,8 +113,8 @@ std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
            FormatG(frame.Hi, fs) + " is shown";
   if (FrameTicks(frame).empty())
     return "Tick step " + FormatG(frame.Step, fs) + " not drawn: from " + FormatG(frame.Lo, fs) +
-           " to " + FormatG(frame.Hi, fs) + " it would need more than " +
-           FormatInt(MaxTickCount) + " ticks";
+           " to " + FormatG(frame.Hi, fs) + " it would need more than " + FormatInt(MaxTickCount) +
+           " ticks";
   return {};
 }
 
@@ -125,7 +125,11 @@ class TLayout {
  public:
   TLayout(const TGroupDataSets& data, const TPlotSettings& settings, TDrawElements& elements,
           const TLayoutContext& ctx, TPackCache& packs)
-      : data_(data), s_(settings), e_(&elements), ctx_(ctx), packs_(packs),
+      : data_(data),
+        s_(settings),
+        e_(&elements),
+        ctx_(ctx),
+        packs_(packs),
         frame_(MakePlotFrame(settings)) {}
 
   void Run();
@@ -148,8 +152,7 @@ class TLayout {
   void DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, const std::vector<double>& sorted,
                    double left, double width, double d2);
   void DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg, size_t index,
-                         const std::vector<double>& sorted, double left, double width,
-                         double d2);
+                         const std::vector<double>& sorted, double left, double width, double d2);
   void DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count, double mid);
   size_t IndexOf(const TSubgroupDataSets& sg) const {
     return static_cast<size_t>(&sg - data_.Subgroups.data());
@@ -273,7 +276,8 @@ void TLayout::DrawLabels(const std::vector<double>& ticks) {
     if (frame_.IsInPlot(Y(t))) shown.push_back(t);
   std::vector<std::string> texts = TickLabelTexts(shown, LabelDecimals(s_), ctx_.Format);
   e_->AddGroupBegin(AxisStyle);
-  for (size_t i = 0; i < shown.size(); ++i) e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
+  for (size_t i = 0; i < shown.size(); ++i)
+    e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
   e_->AddGroupEnd(AxisStyle);
 }
 
@@ -362,8 +366,7 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double widt
 }
 
 void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
-                          const std::vector<double>& sorted, double left, double width,
-                          double d2) {
+                          const std::vector<double>& sorted, double left, double width, double d2) {
   const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool minMax = t == TErrorBarType::ebBoxMinMax;
@@ -377,8 +380,7 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
 
   if (q3 > lo && q1 <= hi)
     e_->AddBox(s, left, std::min(Y(q1), bottom), left + width, std::max(Y(q3), top));
-  if (lo < median && median <= hi)
-    e_->AddErrorBar(s, left, Y(median), left + width, Y(median));
+  if (lo < median && median <= hi) e_->AddErrorBar(s, left, Y(median), left + width, Y(median));
 
   const double wl = minMax ? sorted.front() : lower;
   if (q1 >= lo && wl <= hi)
@@ -424,15 +426,23 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
   if (t != TErrorBarType::ebNone) {
     double e = 0;
     switch (t) {
-      case TErrorBarType::ebSDRepeats: e = sg.SDRepeats(); break;
-      case TErrorBarType::ebSEMRepeats: e = sg.SEMRepeats(); break;
-      case TErrorBarType::ebSDAll: e = sg.SDAll(); break;
-      case TErrorBarType::ebSEAll: e = sg.SEMAll(); break;
-      default: break;
+      case TErrorBarType::ebSDRepeats:
+        e = sg.SDRepeats();
+        break;
+      case TErrorBarType::ebSEMRepeats:
+        e = sg.SEMRepeats();
+        break;
+      case TErrorBarType::ebSDAll:
+        e = sg.SDAll();
+        break;
+      case TErrorBarType::ebSEAll:
+        e = sg.SEMAll();
+        break;
+      default:
+        break;
     }
     // With a column its top edge already marks the mean.
-    if (!s_.ShowColumn && lo <= m && m <= hi)
-      e_->AddErrorBar(s, left, Y(m), left + width, Y(m));
+    if (!s_.ShowColumn && lo <= m && m <= hi) e_->AddErrorBar(s, left, Y(m), left + width, Y(m));
     if (t != TErrorBarType::ebMeanRepeats && t != TErrorBarType::ebMeanAll) {
       const double up = m + e, down = m - e;
       if (lo <= up && up <= hi)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 
@@ -62,9 +62,7 @@ struct TPlotFrame {
     constexpr double far = 3.4028234663852886e38;  // the largest float
     return y > far ? far : (y < -far ? -far : y);
   }
-  bool IsInPlot(double y) const {
-    return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01;
-  }
+  bool IsInPlot(double y) const { return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01; }
 };
 TPlotFrame MakePlotFrame(const TPlotSettings& settings);
 

@@ -12,12 +12,15 @@ namespace pellmark {
 
 namespace {
 
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 // The subgroup's values are those stored, bit for bit and in the same order.
 bool SameValues(const TSubgroupDataSets& sg, const TDoubles& raw) {
   return sg.Values.size() == raw.size() &&
-         (raw.empty() || std::memcmp(sg.Values.data(), raw.data(), raw.size() * sizeof(double)) == 0);
+         (raw.empty() ||
+          std::memcmp(sg.Values.data(), raw.data(), raw.size() * sizeof(double)) == 0);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/packing.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 
@@ -19,7 +19,7 @@ struct TPackKey {
   // Only the values outside the whisker limits Lower and Upper (1.5 IQR box plot).
   bool OutliersOnly = false;
   double Lower = 0, Upper = 0;
-  double D2 = 0;              // squared minimal distance of the symbols
+  double D2 = 0;  // squared minimal distance of the symbols
   // The y mapping: y = (Hi - v) * Scale + Margin (at half size with HalfSpan).
   double Hi = 0, Scale = 0, Margin = 0;
   bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
@@ -53,8 +53,8 @@ class TPackCache {
     TPointFs Points;
   };
   struct TEntry {
-    TDoubles Raw;     // the values in input order, to see whether they changed
-    TDoubles Sorted;  // the same, ascending
+    TDoubles Raw;       // the values in input order, to see whether they changed
+    TDoubles Sorted;    // the same, ascending
     TPacked Packed[2];  // all values, outliers only
   };
   std::vector<TEntry> entries_;

@@ -160,8 +160,8 @@ void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius
       // Leftwards the same way: every place left..0 is blocked. Stop once the left free place
       // cannot be nearer than the right one (a tie goes right).
       int64_t left = 1;
-      auto it = std::upper_bound(near.begin(), near.end(),
-                                 TNeighbour{maxRadius, SIZE_MAX, 0, 0, 0}, NeighbourLess);
+      auto it = std::upper_bound(near.begin(), near.end(), TNeighbour{maxRadius, SIZE_MAX, 0, 0, 0},
+                                 NeighbourLess);
       while (it != near.begin() && 1 - left < rightFree) {
         --it;
         if (it->X < left - 1 - maxRadius) break;
@@ -436,9 +436,8 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       // the distance shrinks until y passes it, so the run can only grow till then. Runs of
       // equal values sit here for as long as the run lasts, so looking at them every step
       // would cost the run's length squared.
-      dueAt = waitUntil(i, j, [&](size_t k) {
-        return sign * ys[k] >= sign * yi || Blocks(rd + 1, ddAt(k), d2);
-      });
+      dueAt = waitUntil(
+          i, j, [&](size_t k) { return sign * ys[k] >= sign * yi || Blocks(rd + 1, ddAt(k), d2); });
     } else {
       // Moving away the distance only grows: the run shrinks where it stops blocking at r.
       dueAt = waitUntil(i, j, [&](size_t k) { return !Blocks(rd, ddAt(k), d2); });
@@ -507,14 +506,14 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
   // going both ways) take the walk over the neighbourhood instead. Below a few thousand points
   // the walk is quicker: its neighbourhoods stay small.
   const bool wanted = method == TPackMethod::Columns || (method == TPackMethod::Auto && n >= 2000);
-  const bool byColumns = wanted && (falling || rising) && maxRadius >= 0 && maxRadius <= 1024 &&
-                         n < UINT32_MAX;
+  const bool byColumns =
+      wanted && (falling || rising) && maxRadius >= 0 && maxRadius <= 1024 && n < UINT32_MAX;
   if (byColumns) {
     // Equal values go either way; take the way on which their single-precision y is behind.
-    const bool fall = falling && (!rising || static_cast<double>(static_cast<float>(ys[0])) >= ys[0]);
+    const bool fall =
+        falling && (!rising || static_cast<double>(static_cast<float>(ys[0])) >= ys[0]);
     PackByColumns(ys, d2, maxRadius, fall ? -1.0 : 1.0, points);
-  }
-  else
+  } else
     PackWalkingRuns(ys, d2, maxRadius, points);
   return points;
 }

@@ -28,8 +28,8 @@ extern const char* const SymbolItemTexts[SymbolItemCount];
 
 inline constexpr int StyleCount = 6;
 // Default colours of the six subgroup rows.
-inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {
-    0xFFA53E34, 0xFF2D4E9A, 0xFF006400, 0xFF8B008B, 0xFF808000, 0xFF008B8B};
+inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
+                                                               0xFF8B008B, 0xFF808000, 0xFF008B8B};
 
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;
@@ -97,8 +97,7 @@ inline int StyleIndexOfSlot(int slot) { return slot < 0 ? slot : slot % StyleCou
 TSubgroupDataSetsStyle MakeSubgroupStyle(uint32_t color, TSymbolShape shape, bool filled,
                                          float size);
 std::vector<TSubgroupDataSetsStyle> MakeSubgroupStyles(const std::vector<uint32_t>& colors,
-                                                       TSymbolShape shape, bool filled,
-                                                       float size);
+                                                       TSymbolShape shape, bool filled, float size);
 
 // Copies the preset record and its styles into target; styles that the preset does not
 // carry come from defaults (the panel's defaults, PanelDefaultSettings in core/panel/panel.h).

@@ -5,8 +5,8 @@ namespace pellmark {
 std::string CsvToTabText(std::string_view csv, char separator) {
   std::string out;
   out.reserve(csv.size());
-  bool quoted = false;      // inside a quoted field
-  bool fieldStart = true;   // nothing of the current field read yet
+  bool quoted = false;     // inside a quoted field
+  bool fieldStart = true;  // nothing of the current field read yet
   const size_t n = csv.size();
   for (size_t i = 0; i < n; ++i) {
     const char c = csv[i];
@@ -50,7 +50,8 @@ std::string CsvToTabText(std::string_view csv, char separator) {
 
 bool IsCsvFileName(std::string_view fileName) {
   const size_t slash = fileName.find_last_of('/');
-  const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+  const std::string_view base =
+      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
   if (base.size() < 4) return false;
   const std::string_view ext = base.substr(base.size() - 4);
   return ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 's' &&

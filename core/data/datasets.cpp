@@ -85,7 +85,11 @@ std::span<const double> TSubgroupDataSets::ValuesOf(const TExpDataSet& repeat) c
 double TSubgroupDataSets::MeanOf(const TExpDataSet& repeat) const {
   if (repeat.Count == 0) return 0.0;
   if (std::isfinite(repeat.Sum)) return repeat.Sum / repeat.Count;
-  return ScaledMean([&](auto f) { for (double v : ValuesOf(repeat)) f(v); }, repeat.Count);
+  return ScaledMean(
+      [&](auto f) {
+        for (double v : ValuesOf(repeat)) f(v);
+      },
+      repeat.Count);
 }
 
 void TSubgroupDataSets::Calc() {
@@ -289,8 +293,8 @@ size_t ForEachCell(std::string_view line, F&& f) {
   size_t index = 0;
   for (;;) {
     const void* hit = std::memchr(line.data() + start, '\t', line.size() - start);
-    const size_t end = hit ? static_cast<size_t>(static_cast<const char*>(hit) - line.data())
-                           : line.size();
+    const size_t end =
+        hit ? static_cast<size_t>(static_cast<const char*>(hit) - line.data()) : line.size();
     if (!f(index, Trim(line.substr(start, end - start)))) return index + 1;
     ++index;
     if (!hit) return index;
@@ -408,8 +412,7 @@ class TParser {
       ForEachCell(line, [&](size_t, std::string_view cell) {
         if (cell.empty()) return true;
         allEmpty = false;
-        if (cell.size() < 2 || (cell[0] != 'X' && cell[0] != 'x') || cell[1] != ':')
-          xRow = false;
+        if (cell.size() < 2 || (cell[0] != 'X' && cell[0] != 'x') || cell[1] != ':') xRow = false;
         return xRow;
       });
       xRow = xRow && !allEmpty;
@@ -502,7 +505,7 @@ class TParser {
   size_t headerLines_ = 0;
   int64_t cellCount_ = 0;
   std::vector<TCellValue> rowValues_;
-  std::string_view firstText_;  // the cell that made the last row text
+  std::string_view firstText_;         // the cell that made the last row text
   std::vector<int32_t> columnRecord_;  // column number -> record, -1 without numbers
   std::vector<TSubgroupDataSets> records_;
   std::vector<size_t> recordColumn_;
@@ -582,10 +585,12 @@ void TGroupDataSets::Parse(Cursor& lines, TFormatSettings fs) {
         continue;
       }
       for (size_t b = 0; b < g.size(); b += 6) {
-        std::vector<int32_t> chunk(g.begin() + static_cast<std::ptrdiff_t>(b),
-                                   g.begin() + static_cast<std::ptrdiff_t>(std::min(b + 6, g.size())));
+        std::vector<int32_t> chunk(
+            g.begin() + static_cast<std::ptrdiff_t>(b),
+            g.begin() + static_cast<std::ptrdiff_t>(std::min(b + 6, g.size())));
         for (size_t k = 0; k < chunk.size(); ++k)
-          if (chunk[k] >= 0) Subgroups[static_cast<size_t>(chunk[k])].Slot = static_cast<int32_t>(k);
+          if (chunk[k] >= 0)
+            Subgroups[static_cast<size_t>(chunk[k])].Slot = static_cast<int32_t>(k);
         split.push_back(std::move(chunk));
       }
     }

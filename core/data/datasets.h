@@ -89,11 +89,11 @@ struct TParseReport {
   static constexpr size_t MaxRowsKept = 100;
   static constexpr size_t MaxTextLength = 40;
 
-  int64_t DroppedCount = 0;     // rows left out after the first numeric row
-  std::vector<TRow> Dropped;    // the first MaxRowsKept of them
-  int64_t ReplacedCount = 0;    // text rows whose names a later text row replaced
-  int64_t FirstReplacedRow = 0; // the first of them
-  int64_t NamesRow = 0;         // the row that gave the names when ReplacedCount > 0
+  int64_t DroppedCount = 0;      // rows left out after the first numeric row
+  std::vector<TRow> Dropped;     // the first MaxRowsKept of them
+  int64_t ReplacedCount = 0;     // text rows whose names a later text row replaced
+  int64_t FirstReplacedRow = 0;  // the first of them
+  int64_t NamesRow = 0;          // the row that gave the names when ReplacedCount > 0
 
   bool Empty() const { return DroppedCount == 0 && ReplacedCount == 0; }
   bool operator==(const TParseReport&) const = default;

@@ -119,8 +119,7 @@ std::string FormatFixed(double v, int decimals, int width, TFormatSettings fs) {
     // The largest double has 309 integer digits; decimals are capped far below the buffer.
     char buf[400];
     decimals = std::clamp(decimals, 0, 60);
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     s.assign(buf, res.ptr);
   }
   if (width > 0 && s.size() < static_cast<size_t>(width))

@@ -1,15 +1,15 @@
 #include "core/data/input_reader.h"
 
-#include "core/data/csv.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <algorithm>
+
+#include "core/data/csv.h"
 
 namespace pellmark {
 

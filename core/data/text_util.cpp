@@ -81,7 +81,7 @@ bool TryParseNumber(std::string_view text, double& value, TFormatSettings fs) {
   const bool negative = s[0] == '-';
   if (s[0] == '+' || s[0] == '-') ++i;
   if (negative) buf[len++] = '-';
-  int intDigits = 0;        // significant digits before the separator
+  int intDigits = 0;  // significant digits before the separator
   int mantissaDigits = 0;
   bool seenSeparator = false;
   bool leadingZeros = true;
@@ -94,7 +94,8 @@ bool TryParseNumber(std::string_view text, double& value, TFormatSettings fs) {
         if (!leadingZeros) ++intDigits;
       }
       buf[len++] = c;
-    } else if (!seenSeparator && (c == fs.DecimalSeparator || (c == '.' && fs.DecimalSeparator == ','))) {
+    } else if (!seenSeparator &&
+               (c == fs.DecimalSeparator || (c == '.' && fs.DecimalSeparator == ','))) {
       seenSeparator = true;
       buf[len++] = '.';
     } else {

@@ -165,8 +165,7 @@ class NewFile {
     }
     if (gUnnamedAllowed.load()) {
       fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        Fail(shown_, errno);
+      if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(shown_, errno);
     }
     if (fd_ < 0) {
       for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -225,7 +224,7 @@ class NewFile {
   std::string shown_;   // the name the user gave, for messages
   std::string target_;  // where the content goes: the name with its links followed
   std::string folder_;
-  std::string path_;    // the temporary's name, once it has one
+  std::string path_;  // the temporary's name, once it has one
   std::unique_ptr<PendingRemoval> pending_;
   int fd_ = -1;
   bool committed_ = false;

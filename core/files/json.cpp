@@ -222,10 +222,14 @@ class Reader {
     for (int k = 0; k < 4; ++k) {
       const char c = t_[i_++];
       v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<uint32_t>(c - 'A' + 10);
-      else Fail("bad \\u escape");
+      if (c >= '0' && c <= '9')
+        v |= static_cast<uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<uint32_t>(c - 'A' + 10);
+      else
+        Fail("bad \\u escape");
     }
     return v;
   }
@@ -245,14 +249,30 @@ class Reader {
       if (i_ >= t_.size()) Fail("unterminated string");
       const char e = t_[i_++];
       switch (e) {
-        case '"': s += '"'; break;
-        case '\\': s += '\\'; break;
-        case '/': s += '/'; break;
-        case 'b': s += '\b'; break;
-        case 'f': s += '\f'; break;
-        case 'n': s += '\n'; break;
-        case 'r': s += '\r'; break;
-        case 't': s += '\t'; break;
+        case '"':
+          s += '"';
+          break;
+        case '\\':
+          s += '\\';
+          break;
+        case '/':
+          s += '/';
+          break;
+        case 'b':
+          s += '\b';
+          break;
+        case 'f':
+          s += '\f';
+          break;
+        case 'n':
+          s += '\n';
+          break;
+        case 'r':
+          s += '\r';
+          break;
+        case 't':
+          s += '\t';
+          break;
         case 'u': {
           uint32_t cp = Hex4();
           if (cp >= 0xD800 && cp < 0xDC00 && t_.substr(i_, 2) == "\\u") {
@@ -280,11 +300,21 @@ void WriteString(std::string& out, const std::string& s) {
   out += '"';
   for (char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           static constexpr char hex[] = "0123456789abcdef";
@@ -302,12 +332,23 @@ void WriteString(std::string& out, const std::string& s) {
 void Write(std::string& out, const TJson& v, int indent) {
   const std::string pad(static_cast<size_t>(indent) * 2, ' ');
   switch (v.Kind) {
-    case TJson::TKind::Null: out += "null"; return;
-    case TJson::TKind::Bool: out += v.Bool ? "true" : "false"; return;
-    case TJson::TKind::Number: out += v.Text; return;
-    case TJson::TKind::String: WriteString(out, v.Text); return;
+    case TJson::TKind::Null:
+      out += "null";
+      return;
+    case TJson::TKind::Bool:
+      out += v.Bool ? "true" : "false";
+      return;
+    case TJson::TKind::Number:
+      out += v.Text;
+      return;
+    case TJson::TKind::String:
+      WriteString(out, v.Text);
+      return;
     case TJson::TKind::Array:
-      if (v.Items.empty()) { out += "[]"; return; }
+      if (v.Items.empty()) {
+        out += "[]";
+        return;
+      }
       out += "[\n";
       for (size_t k = 0; k < v.Items.size(); ++k) {
         out += pad + "  ";
@@ -317,7 +358,10 @@ void Write(std::string& out, const TJson& v, int indent) {
       out += pad + "]";
       return;
     case TJson::TKind::Object:
-      if (v.Members.empty()) { out += "{}"; return; }
+      if (v.Members.empty()) {
+        out += "{}";
+        return;
+      }
       out += "{\n";
       for (size_t k = 0; k < v.Members.size(); ++k) {
         out += pad + "  ";

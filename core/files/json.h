@@ -31,8 +31,16 @@ struct TJson {
   static TJson Number(int64_t v);
   static TJson String(std::string s);
   static TJson Boolean(bool b);
-  static TJson Array() { TJson j; j.Kind = TKind::Array; return j; }
-  static TJson Object() { TJson j; j.Kind = TKind::Object; return j; }
+  static TJson Array() {
+    TJson j;
+    j.Kind = TKind::Array;
+    return j;
+  }
+  static TJson Object() {
+    TJson j;
+    j.Kind = TKind::Object;
+    return j;
+  }
 
   TJson& Add(std::string key, TJson value);  // an object's member
   TJson& Push(TJson value);                  // an array's item

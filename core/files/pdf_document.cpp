@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/data/format.h"
 #include "core/chart/geometry.h"
+#include "core/data/format.h"
 #include "core/files/truetype.h"
 
 namespace pellmark {
@@ -68,7 +68,9 @@ class TPdfObjects {
     objects_.emplace_back();
     return static_cast<int>(objects_.size());
   }
-  void Set(int number, std::string body) { objects_[static_cast<size_t>(number - 1)] = std::move(body); }
+  void Set(int number, std::string body) {
+    objects_[static_cast<size_t>(number - 1)] = std::move(body);
+  }
   int Add(std::string body) {
     const int n = Reserve();
     Set(n, std::move(body));
@@ -392,7 +394,9 @@ std::string FontName(IPdfTextSource& text, int font, const TTrueTypeFont* progra
 class TPdfBuilder {
  public:
   TPdfBuilder(const TPlotSettings& settings, double fontScale, IPdfTextSource* text)
-      : settings_(settings), fontScale_(fontScale), text_(text),
+      : settings_(settings),
+        fontScale_(fontScale),
+        text_(text),
         page_(alphas_, TContent::PageDefaults) {}
 
   std::string Build(const TDrawElements& elements, std::string_view creator) {
@@ -460,23 +464,27 @@ class TPdfBuilder {
 
  private:
   const TSubgroupDataSetsStyle* StyleOf(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= settings_.SubgroupStyles.size())
-      return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= settings_.SubgroupStyles.size()) return nullptr;
     return &settings_.SubgroupStyles[static_cast<size_t>(index)];
   }
 
   std::optional<TPaint> PaintOf(const TDrawElement& e) const {
     const TPlotSettings& s = settings_;
     switch (e.Index) {
-      case AxisStyle: return TPaint{s.AxisColor, s.AxisLineWidth, 0};
-      case TickStyle: return TPaint{s.TickColor, s.TickLineWidth, 0};
-      case GridStyle: return TPaint{s.GridColor, s.GridLineWidth, 0};
-      default: break;
+      case AxisStyle:
+        return TPaint{s.AxisColor, s.AxisLineWidth, 0};
+      case TickStyle:
+        return TPaint{s.TickColor, s.TickLineWidth, 0};
+      case GridStyle:
+        return TPaint{s.GridColor, s.GridLineWidth, 0};
+      default:
+        break;
     }
     const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
     if (!style) return std::nullopt;
     switch (e.Kind) {
-      case TDrawElementKind::dkLine: return TPaint{style->Color, s.SymbolLineWidth, 0};
+      case TDrawElementKind::dkLine:
+        return TPaint{style->Color, s.SymbolLineWidth, 0};
       case TDrawElementKind::dkErrorBar:
         return TPaint{style->ErrorBarColor, s.ErrorBarLineWidth, 0};
       case TDrawElementKind::dkSymbol:
@@ -484,7 +492,8 @@ class TPdfBuilder {
       case TDrawElementKind::dkBox:
         return TPaint{style->BoxColor, s.ColumnLineWidth,
                       s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor};
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
 

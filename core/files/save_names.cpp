@@ -24,7 +24,8 @@ std::string ExtensionOf(std::string_view fileName) {
 
 std::string FolderPartOf(std::string_view fileName) {
   const size_t slash = fileName.find_last_of('/');
-  return slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(fileName.substr(0, slash + 1));
 }
 
 std::string NamePartOf(std::string_view fileName) {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "core/chart/settings.h"
 #include "core/data/input_reader.h"
 #include "core/files/json.h"
-#include "core/chart/settings.h"
 
 namespace pellmark {
 
@@ -22,13 +22,17 @@ std::string ColorText(uint32_t c) {
 uint32_t ColorOf(const TJson& j, const std::string& what) {
   const std::string& s = j.AsString(what);
   uint32_t c = 0;
-  if (s.size() != 9 || s[0] != '#') throw TSessionError("\"" + what + "\" is not a colour #AARRGGBB");
+  if (s.size() != 9 || s[0] != '#')
+    throw TSessionError("\"" + what + "\" is not a colour #AARRGGBB");
   for (size_t i = 1; i < s.size(); ++i) {
     const char ch = s[i];
     int d = -1;
-    if (ch >= '0' && ch <= '9') d = ch - '0';
-    else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+    if (ch >= '0' && ch <= '9')
+      d = ch - '0';
+    else if (ch >= 'A' && ch <= 'F')
+      d = ch - 'A' + 10;
+    else if (ch >= 'a' && ch <= 'f')
+      d = ch - 'a' + 10;
     if (d < 0) throw TSessionError("\"" + what + "\" is not a colour #AARRGGBB");
     c = (c << 4) | static_cast<uint32_t>(d);
   }
@@ -44,24 +48,39 @@ int IntIn(const TJson& j, const std::string& what, int64_t lo, int64_t hi) {
 }
 
 // The panel's plain members by name, so that writing and reading cannot disagree.
-struct TTextField { const char* Name; std::string TPanel::*Member; };
-struct TBoolField { const char* Name; bool TPanel::*Member; };
-struct TColorField { const char* Name; uint32_t TPanel::*Member; };
+struct TTextField {
+  const char* Name;
+  std::string TPanel::*Member;
+};
+struct TBoolField {
+  const char* Name;
+  bool TPanel::*Member;
+};
+struct TColorField {
+  const char* Name;
+  uint32_t TPanel::*Member;
+};
 
 constexpr TTextField TextFields[] = {
-    {"Width", &TPanel::Width},   {"Height", &TPanel::Height}, {"LowY", &TPanel::LowY},
-    {"HighY", &TPanel::HighY},   {"YStep", &TPanel::YStep},   {"FontName", &TPanel::FontName},
+    {"Width", &TPanel::Width}, {"Height", &TPanel::Height}, {"LowY", &TPanel::LowY},
+    {"HighY", &TPanel::HighY}, {"YStep", &TPanel::YStep},   {"FontName", &TPanel::FontName},
 };
 constexpr TBoolField BoolFields[] = {
-    {"DrawGrid", &TPanel::DrawGrid},         {"ShowColumn", &TPanel::ShowColumn},
-    {"ShowAllPoints", &TPanel::ShowAllPoints}, {"ShowMidlines", &TPanel::ShowMidlines},
-    {"FillBackground", &TPanel::FillBackground}, {"ColumnFill", &TPanel::ColumnFill},
-    {"SameSize", &TPanel::SameSize},         {"BlackColumnLine", &TPanel::BlackColumnLine},
+    {"DrawGrid", &TPanel::DrawGrid},
+    {"ShowColumn", &TPanel::ShowColumn},
+    {"ShowAllPoints", &TPanel::ShowAllPoints},
+    {"ShowMidlines", &TPanel::ShowMidlines},
+    {"FillBackground", &TPanel::FillBackground},
+    {"ColumnFill", &TPanel::ColumnFill},
+    {"SameSize", &TPanel::SameSize},
+    {"BlackColumnLine", &TPanel::BlackColumnLine},
     {"BlackErrorBars", &TPanel::BlackErrorBars},
 };
 constexpr TColorField ColorFields[] = {
-    {"AxisColor", &TPanel::AxisColor}, {"TickColor", &TPanel::TickColor},
-    {"GridColor", &TPanel::GridColor}, {"ColumnFillColor", &TPanel::ColumnFillColor},
+    {"AxisColor", &TPanel::AxisColor},
+    {"TickColor", &TPanel::TickColor},
+    {"GridColor", &TPanel::GridColor},
+    {"ColumnFillColor", &TPanel::ColumnFillColor},
 };
 
 TJson PanelJson(const TPanel& p) {
@@ -70,7 +89,8 @@ TJson PanelJson(const TPanel& p) {
   o.Add("ErrorBarItem", TJson::Number(int64_t{p.ErrorBarItem}));
   TJson& bars = o.Add("Bars", TJson::Object());
   for (int b = 0; b < BarCount; ++b)
-    bars.Add(BarInfo(static_cast<TBar>(b)).Name, TJson::Number(static_cast<double>(p.Bars[static_cast<size_t>(b)])));
+    bars.Add(BarInfo(static_cast<TBar>(b)).Name,
+             TJson::Number(static_cast<double>(p.Bars[static_cast<size_t>(b)])));
   for (const auto& f : ColorFields) o.Add(f.Name, TJson::String(ColorText(p.*f.Member)));
   for (const auto& f : BoolFields) o.Add(f.Name, TJson::Boolean(p.*f.Member));
   TJson& rows = o.Add("Rows", TJson::Array());

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/files/atomic_file.h"
-#include "core/data/format.h"
 #include "core/chart/layout.h"
+#include "core/data/format.h"
+#include "core/files/atomic_file.h"
 
 namespace pellmark {
 
@@ -28,19 +28,27 @@ void AppendInt(std::string& s, long long v) {
 
 const char* LineClass(int32_t index) {
   switch (index) {
-    case AxisStyle: return "axis-line";
-    case TickStyle: return "tick-line";
-    case GridStyle: return "grid-line";
-    default: return nullptr;
+    case AxisStyle:
+      return "axis-line";
+    case TickStyle:
+      return "tick-line";
+    case GridStyle:
+      return "grid-line";
+    default:
+      return nullptr;
   }
 }
 
 const char* TextClass(int32_t index) {
   switch (index) {
-    case AxisStyle: return "axis-label";
-    case TickStyle: return "tick-label";
-    case GridStyle: return "grid-label";
-    default: return nullptr;
+    case AxisStyle:
+      return "axis-label";
+    case TickStyle:
+      return "tick-label";
+    case GridStyle:
+      return "grid-label";
+    default:
+      return nullptr;
   }
 }
 
@@ -67,8 +75,7 @@ void AppendFill(std::string& s, uint32_t fill) {
   }
 }
 
-void AppendStrokeRule(std::string& s, const char* name, int number, uint32_t color,
-                      float width) {
+void AppendStrokeRule(std::string& s, const char* name, int number, uint32_t color, float width) {
   s += "    .";
   s += name;
   AppendInt(s, number);
@@ -111,8 +118,8 @@ void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& setti
   }
   const bool boxes = settings.ShowColumn || IsBoxPlot(settings.ErrorBarType);
   const bool errorBars = settings.ErrorBarType != TErrorBarType::ebNone;
-  const size_t count = std::min(settings.SubgroupStyles.size(),
-                                static_cast<size_t>(std::max(slotCount, 0)));
+  const size_t count =
+      std::min(settings.SubgroupStyles.size(), static_cast<size_t>(std::max(slotCount, 0)));
   for (size_t i = 0; i < count; ++i) {
     const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[i];
     if (style.Hidden) continue;
@@ -170,8 +177,7 @@ void AppendRect(std::string& s, double x, double y, double w, double h) {
 // False when the element writes nothing: unknown kinds and shapes, and symbols whose style
 // index has no style (the layout never makes one; writing it would read past the styles).
 bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& settings) {
-  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size())
-    return false;
+  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) return false;
   const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[static_cast<size_t>(e.Index)];
   const float r = Single(static_cast<double>(style.Size) / 2);
   switch (style.Symbol) {
@@ -239,8 +245,8 @@ std::string SvgColor(uint32_t color) {
     opacity += static_cast<char>('0' + hundredths / 10);
     if (hundredths % 10 != 0) opacity += static_cast<char>('0' + hundredths % 10);
   }
-  return "rgba(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) +
-         ", " + opacity + ")";
+  return "rgba(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ", " +
+         opacity + ")";
 }
 
 std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius) {
@@ -264,8 +270,8 @@ void WriteUtf8Line(std::ostream& out, std::string_view text) {
   out.write("\r\n", 2);
 }
 
-void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
-                      std::ostream& out, const TLayoutContext& ctx) {
+void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings, std::ostream& out,
+                      const TLayoutContext& ctx) {
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
   WriteSvgElements(elements, data.SlotCount, settings, out);

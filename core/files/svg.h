@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/geometry.h"
 #include "core/chart/labels.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
 
 namespace pellmark {
 
@@ -23,8 +23,8 @@ std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius);
 void WriteUtf8(std::ostream& out, std::string_view text);
 void WriteUtf8Line(std::ostream& out, std::string_view text);
 
-void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
-                      std::ostream& out, const TLayoutContext& ctx);
+void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings, std::ostream& out,
+                      const TLayoutContext& ctx);
 // The document for an element list made already; slotCount limits the subgroup style rules.
 void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
                       const TPlotSettings& settings, std::ostream& out);

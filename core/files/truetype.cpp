@@ -156,9 +156,12 @@ std::string TTrueTypeFont::Subset(const std::set<uint16_t>& glyphs) const {
       flags = U16(data, at);
       pending.push_back(static_cast<uint16_t>(U16(data, at + 2)));
       at += 4 + ((flags & 0x01) ? 4 : 2);
-      if (flags & 0x08) at += 2;
-      else if (flags & 0x40) at += 4;
-      else if (flags & 0x80) at += 8;
+      if (flags & 0x08)
+        at += 2;
+      else if (flags & 0x40)
+        at += 4;
+      else if (flags & 0x80)
+        at += 8;
     }
   }
 
@@ -176,13 +179,13 @@ std::string TTrueTypeFont::Subset(const std::set<uint16_t>& glyphs) const {
   if (glyf.empty()) glyf.assign(4, '\0');  // some readers refuse an empty outline table
 
   std::string head = head_;
-  Set32(head, 8, 0);     // checksum adjustment, set below
-  Set16(head, 50, 1);    // the offsets table is written in long form
+  Set32(head, 8, 0);   // checksum adjustment, set below
+  Set16(head, 50, 1);  // the offsets table is written in long form
   std::vector<std::pair<std::array<char, 4>, const std::string*>> tables = {
-      {{'c', 'v', 't', ' '}, &cvt_}, {{'f', 'p', 'g', 'm'}, &fpgm_},
-      {{'g', 'l', 'y', 'f'}, &glyf}, {{'h', 'e', 'a', 'd'}, &head},
+      {{'c', 'v', 't', ' '}, &cvt_},  {{'f', 'p', 'g', 'm'}, &fpgm_},
+      {{'g', 'l', 'y', 'f'}, &glyf},  {{'h', 'e', 'a', 'd'}, &head},
       {{'h', 'h', 'e', 'a'}, &hhea_}, {{'h', 'm', 't', 'x'}, &hmtx_},
-      {{'l', 'o', 'c', 'a'}, &loca}, {{'m', 'a', 'x', 'p'}, &maxp_},
+      {{'l', 'o', 'c', 'a'}, &loca},  {{'m', 'a', 'x', 'p'}, &maxp_},
       {{'p', 'r', 'e', 'p'}, &prep_}};  // sorted by tag, as the directory must be
   std::erase_if(tables, [](const auto& t) { return t.second->empty(); });
 

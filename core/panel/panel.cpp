@@ -33,8 +33,8 @@ std::vector<TTrackBarInfo> MakeBars() {
       false);
   add("tbGridLine", 0.25, 8, 0.25, 0.5, "Thickness of grid lines", "Grid line thickness = %g pt",
       false);
-  add("tbErrorBarLine", 0.25, 8, 0.25, 3, "Thickness of error bars",
-      "Error bar thickness = %g pt", false);
+  add("tbErrorBarLine", 0.25, 8, 0.25, 3, "Thickness of error bars", "Error bar thickness = %g pt",
+      false);
   for (int row = 1; row <= StyleCount; ++row) {
     const std::string n = std::to_string(row);
     bars.push_back({"tbSubgroup" + n, 2, 20, 0.5, 9, "Thickness of subgroup " + n + " symbol lines",
@@ -42,8 +42,8 @@ std::vector<TTrackBarInfo> MakeBars() {
   }
   add("tbSymbolLine", 0.25, 8, 0.25, 3, "Thickness of symbol lines",
       "Symbol line thickness = %g pt", false);
-  add("tbColumnLine", 0.25, 8, 0.25, 2, "Thickness of column border",
-      "Box line thickness = %g pt", false);
+  add("tbColumnLine", 0.25, 8, 0.25, 2, "Thickness of column border", "Box line thickness = %g pt",
+      false);
   add("tbSymbolMinGap", 0.25, 3, 0.1, 0.8, "Minimal gaps between symbols, % of symbol size",
       "Distance between data points = %g%%", true);
   return bars;

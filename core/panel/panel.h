@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/data/format.h"
 #include "core/chart/settings.h"
+#include "core/data/format.h"
 
 namespace pellmark {
 
@@ -108,10 +108,10 @@ bool ReadOut(TPanel& panel, TPlotSettings& settings, int slotCount, TFormatSetti
 
 // Which controls make sense for the settings just read.
 struct TPanelEnabling {
-  bool ErrorBarLine = false;      // tbErrorBarLine and cbBlackErrorBars
-  bool GridLine = false;          // ccbGrid and tbGridLine
-  bool ShowColumnVisible = false; // otherwise cbShowAllPoints is visible in its place
-  bool ColumnLine = false;        // loColumnLine and cbBlackColumnLine
+  bool ErrorBarLine = false;       // tbErrorBarLine and cbBlackErrorBars
+  bool GridLine = false;           // ccbGrid and tbGridLine
+  bool ShowColumnVisible = false;  // otherwise cbShowAllPoints is visible in its place
+  bool ColumnLine = false;         // loColumnLine and cbBlackColumnLine
   bool ColumnFillRowVisible = false;
   bool FontSize = false;
   bool ColumnFillColor = false;

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
-#include "core/panel/panel.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
+#include "core/panel/panel.h"
 
 namespace pellmark {
 
@@ -28,8 +28,8 @@ struct TPanelEnv {
 };
 
 struct TRuleResult {
-  bool Redraw = false;   // draw the chart again
-  std::string Message;   // for the status label; empty: keep the current one
+  bool Redraw = false;  // draw the chart again
+  std::string Message;  // for the status label; empty: keep the current one
 };
 
 // Reads the panel; the chart is drawn again only when a setting changed.
@@ -80,7 +80,7 @@ enum class TButton {
   AutoRange,  // "✷" beside the Y range: automatic range and step
   WidthDown,  // "-" and "+" beside the size
   WidthUp,
-  StepDown,   // "-" and "+" beside the tick step
+  StepDown,  // "-" and "+" beside the tick step
   StepUp,
 };
 inline constexpr int ButtonCount = 8;

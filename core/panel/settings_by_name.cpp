@@ -40,8 +40,8 @@ std::string Quoted(std::string_view s) {
 
 double ParseReal(std::string_view name, std::string_view value) {
   double v = 0;
-  auto res = std::from_chars(value.data(), value.data() + value.size(), v,
-                             std::chars_format::general);
+  auto res =
+      std::from_chars(value.data(), value.data() + value.size(), v, std::chars_format::general);
   if (value.empty() || res.ec != std::errc() || res.ptr != value.data() + value.size() ||
       !std::isfinite(v))
     BadValue(name, value, "a number with a full stop as decimal separator");
@@ -126,7 +126,8 @@ void SetControl(TPanelModel& m, T& control, const T& value, const TPanelEnv& env
 }
 
 TSettingField Bar(const char* name, TBar bar) {
-  return {name, [bar](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
+  return {name,
+          [bar](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
             const TTrackBarInfo& info = BarInfo(bar);
             const float value = SnapToBar(bar, ParseRealInRange(n, v, info.Min, info.Max));
             if (m.Panel.Bar(bar) == value) return;
@@ -136,33 +137,36 @@ TSettingField Bar(const char* name, TBar bar) {
 }
 
 TSettingField IntEdit(const char* name, std::string TPanel::*edit) {
-  return {name, [edit](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
+  return {name,
+          [edit](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
             SetControl(m, m.Panel.*edit, FormatInt(ParsePositiveInt(n, v)), env);
           }};
 }
 
 TSettingField RealEdit(const char* name, std::string TPanel::*edit) {
-  return {name, [edit](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
+  return {name,
+          [edit](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
             // Typed as the number's "%g" text in the user's format.
             SetControl(m, m.Panel.*edit, FormatG(ParseReal(n, v), env.Context.Format), env);
           }};
 }
 
 TSettingField Flag(const char* name, bool TPanel::*box) {
-  return {name, [box](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
-            SetControl(m, m.Panel.*box, ParseBool(n, v), env);
-          }};
+  return {name, [box](TPanelModel& m, std::string_view n, std::string_view v,
+                      const TPanelEnv& env) { SetControl(m, m.Panel.*box, ParseBool(n, v), env); }};
 }
 
 // "Same size symboles", "Black column border" and "Black error bars" share one handler.
 TSettingField SizeFlag(const char* name, bool TPanel::*box) {
-  return {name, [box](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
+  return {name,
+          [box](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
             SetControl(m, m.Panel.*box, ParseBool(n, v), env, SameSizeChanged);
           }};
 }
 
 TSettingField Colour(const char* name, uint32_t TPanel::*box) {
-  return {name, [box](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
+  return {name,
+          [box](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
             SetControl(m, m.Panel.*box, ParseColor(n, v), env);
           }};
 }
@@ -188,8 +192,8 @@ void AddRowFields(std::vector<TSettingField>& fields, int row) {
                     }});
   const TSettingField size = Bar("", SubgroupBar(row));
   fields.push_back({prefix + "Size", size.Set});
-  fields.push_back({prefix + "Hidden", [row](TPanelModel& m, std::string_view n,
-                                             std::string_view v, const TPanelEnv& env) {
+  fields.push_back({prefix + "Hidden", [row](TPanelModel& m, std::string_view n, std::string_view v,
+                                             const TPanelEnv& env) {
                       // Like a double click on the row's label, when it changes the mark.
                       if (m.Panel.Rows[static_cast<size_t>(row)].Hidden != ParseBool(n, v))
                         ToggleSubgroup(m, row, env);
@@ -223,16 +227,16 @@ const std::vector<TSettingField>& Fields() {
     f.push_back(Bar("ColumnLineWidth", TBar::ColumnLine));
     f.push_back(Bar("ErrorBarLineWidth", TBar::ErrorBarLine));
     f.push_back(Colour("ColumnFillColor", &TPanel::ColumnFillColor));
-    f.push_back({"ErrorBarType", [](TPanelModel& m, std::string_view n, std::string_view v,
-                                    const TPanelEnv& env) {
+    f.push_back({"ErrorBarType",
+                 [](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
                    const int item = ParseItem(
                        n, v, ErrorBarTypeCount,
                        [&](int i) { return SameText(v, ErrorBarTypeTexts[i]); },
                        "0 to 8 or an item text such as \"Mean ± SD (N, repeats)\"");
                    SetControl(m, m.Panel.ErrorBarItem, item, env);
                  }});
-    f.push_back({"FontName", [](TPanelModel& m, std::string_view n, std::string_view v,
-                                const TPanelEnv& env) {
+    f.push_back({"FontName",
+                 [](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
                    for (const char* item : FontItems) {
                      if (!SameText(v, item)) continue;
                      SetControl(m, m.Panel.FontName, std::string(item), env, FontChanged);

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
-#include "core/panel/panel_rules.h"
 #include "core/chart/settings.h"
+#include "core/data/datasets.h"
+#include "core/panel/panel_rules.h"
 
 namespace pellmark {
 

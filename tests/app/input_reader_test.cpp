@@ -1,16 +1,15 @@
 #include "core/data/input_reader.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace pellmark {
@@ -41,10 +40,17 @@ TEST_F(InputReader, WholeTextWithoutByteOrderMark) {
     std::string bytes, text;
   } cases[] = {
       {"plain", "A\tB\n1\t2\n", "A\tB\n1\t2\n"},
-      {"bom", "\xEF\xBB\xBF" "A\tB\n1\t2\n", "A\tB\n1\t2\n"},
+      {"bom",
+       "\xEF\xBB\xBF"
+       "A\tB\n1\t2\n",
+       "A\tB\n1\t2\n"},
       {"bom only", "\xEF\xBB\xBF", ""},
       {"bom inside kept", "A\xEF\xBB\xBF\n", "A\xEF\xBB\xBF\n"},
-      {"part of a bom kept", "\xEF\xBB" "1\n", "\xEF\xBB" "1\n"},
+      {"part of a bom kept",
+       "\xEF\xBB"
+       "1\n",
+       "\xEF\xBB"
+       "1\n"},
       {"empty", "", ""},
       {"large", std::string(300000, '7'), std::string(300000, '7')},
   };

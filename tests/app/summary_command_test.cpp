@@ -1,6 +1,5 @@
 // pellmark summary called as a function: its output, its errors and its exit code.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +38,8 @@ TRun Summary(std::vector<std::string> args) {
 }
 
 TEST(SummaryCommand, ByteOrderMarkIsNoPartOfTheNames) {
-  const fs::path dir = fs::temp_directory_path() / ("pellmark_summary_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("pellmark_summary_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string text = "Ctrl\tDrug\n1\t4\n3\t6\n";
   std::ofstream(dir / "plain.txt", std::ios::binary) << text;
@@ -59,7 +59,8 @@ TEST(SummaryCommand, ErrorsAreOneLineAndExitCode2) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/nonexistent/x.txt"}, "pellmark summary: cannot read /nonexistent/x.txt: No such file or directory\n"},
+      {{"/nonexistent/x.txt"},
+       "pellmark summary: cannot read /nonexistent/x.txt: No such file or directory\n"},
       {{"/"}, "pellmark summary: cannot read /: it is a folder\n"},
       {{"--decimal-separator", ";"}, "pellmark summary: --decimal-separator takes '.' or ','\n"},
       {{"--bogus"}, "pellmark summary: unknown option --bogus\n"},

@@ -1,6 +1,9 @@
 // The one save routine: complete files or none, links followed, protected files refused,
 // nothing left behind by failures or interruptions.
+#include "core/files/atomic_file.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "core/files/atomic_file.h"
 #include "tests/core/scratch_dir.h"
 
 namespace pellmark {
@@ -118,8 +118,8 @@ TEST_F(AtomicSave, ProtectedLinkedAndSpecialTargets) {
   // Not regular files, and a folder given with a trailing slash.
   ExpectFailure([] { WriteFileAtomically("/dev/null", std::string_view("x")); }, "/dev/null",
                 "not a regular file");
-  ExpectFailure([&] { WriteFileAtomically(Path("real/"), std::string_view("x")); },
-                Path("real/"), "Is a directory");
+  ExpectFailure([&] { WriteFileAtomically(Path("real/"), std::string_view("x")); }, Path("real/"),
+                "Is a directory");
   EXPECT_EQ(Entries(Path("real")), (std::vector<std::string>{"chart.svg", "new.svg"}));
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"dangling.svg", "link.svg", "link2.svg",
                                                      "locked.svg", "real"}));

@@ -13,8 +13,8 @@ TEST(NiceStep, RoundsUpToTheTable) {
   const struct {
     double raw, factor, expected;
   } cases[] = {
-      {45, 1.3, 60},   {45, 1, 50},     {9, 1.3, 20},  {0.07, 1, 0.08}, {1000, 1, 1000},
-      {26.02, 1.3, 40}, {2.5, 1, 2.5}, {10, 1, 10},   {0.001, 1, 0.001}, {7.9, 1.3, 20},
+      {45, 1.3, 60},    {45, 1, 50},   {9, 1.3, 20}, {0.07, 1, 0.08},   {1000, 1, 1000},
+      {26.02, 1.3, 40}, {2.5, 1, 2.5}, {10, 1, 10},  {0.001, 1, 0.001}, {7.9, 1.3, 20},
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(NiceStep(c.raw, c.factor), c.expected) << c.raw << " x " << c.factor;
@@ -24,9 +24,9 @@ TEST(StepLimits, KeepSixTenthsOfAStepOfRoom) {
   const struct {
     double step, v, floor, ceil;
   } cases[] = {
-      {20, 40, 20, 60},     {20, 55, 40, 80},    {20, -40, -60, -20}, {20, -50, -80, -20},
-      {20, 50, 20, 80},     {20, -45, -60, -20}, {40, -61.2, -120, 0},
-      {40, 42.88, 0, 80},   {2.5, 5, 2.5, 7.5},  {50, 0, -50, 50},
+      {20, 40, 20, 60},   {20, 55, 40, 80},    {20, -40, -60, -20},  {20, -50, -80, -20},
+      {20, 50, 20, 80},   {20, -45, -60, -20}, {40, -61.2, -120, 0}, {40, 42.88, 0, 80},
+      {2.5, 5, 2.5, 7.5}, {50, 0, -50, 50},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(FloorToStep(c.step, c.v), c.floor) << c.step << ", " << c.v;
@@ -81,8 +81,8 @@ TEST(EffectiveRange, ReordersAndWidens) {
     double low, high, step;
     double lo, hi, st;
   } cases[] = {
-      {-80, 80, 40, -80, 80, 40},  {80, -80, 40, -80, 80, 40}, {10, 10, 5, 0, 20, 5},
-      {-80, 80, 0, -80, 80, 40},   {3, 3, 0, -17, 23, 10},
+      {-80, 80, 40, -80, 80, 40}, {80, -80, 40, -80, 80, 40}, {10, 10, 5, 0, 20, 5},
+      {-80, 80, 0, -80, 80, 40},  {3, 3, 0, -17, 23, 10},
   };
   for (const auto& c : cases) {
     TPlotSettings s;
@@ -117,11 +117,11 @@ TEST(Ticks, RunawayWalksAreRefused) {
   const struct {
     double lo, hi, step;
   } cases[] = {
-      {-80, 80, 1e-300},        // far more than the bound
-      {1e17, 1e17 + 64, 1},     // adding the step no longer changes the tick
-      {0, 1000, 1},             // 1001 ticks
-      {-1e308, 1e308, 1e305},   // the span overflows and needs 2001 ticks
-      {-80, 80, 0},  {-80, 80, -40}, {-80, 80, nan}, {-80, 80, inf}, {nan, 80, 40},
+      {-80, 80, 1e-300},       // far more than the bound
+      {1e17, 1e17 + 64, 1},    // adding the step no longer changes the tick
+      {0, 1000, 1},            // 1001 ticks
+      {-1e308, 1e308, 1e305},  // the span overflows and needs 2001 ticks
+      {-80, 80, 0},           {-80, 80, -40}, {-80, 80, nan}, {-80, 80, inf}, {nan, 80, 40},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(TickValues(c.lo, c.hi, c.step, upTo(c.hi)).empty())

@@ -1,6 +1,8 @@
 // Number formatting and reading, run under the C locale and under decimal-comma locales.
 // Qt sets the C library's locale from the environment as soon as an application object exists,
 // so every text written or read here must come out the same whatever that locale is.
+#include "core/data/format.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -10,12 +12,11 @@
 #include <string>
 
 #include "core/chart/axis.h"
-#include "core/data/datasets.h"
-#include "core/data/format.h"
-#include "core/data/sample.h"
 #include "core/chart/settings.h"
-#include "core/files/svg.h"
+#include "core/data/datasets.h"
+#include "core/data/sample.h"
 #include "core/data/text_util.h"
+#include "core/files/svg.h"
 
 using namespace pellmark;
 
@@ -71,11 +72,15 @@ std::string SampleSvg() {
 
 TEST_P(UnderLocale, GeneralForm) {
   const GCase cases[] = {
-      {0, "0"},         {40, "40"},          {-80, "-80"},          {0.45, "0.45"},
-      {2.5, "2.5"},     {0.00001, "0.00001"}, {0.000009, "9E-6"},   {-1.5e-7, "-1.5E-7"},
-      {1e15, "1E15"},   {123456789012345, "123456789012345"},      {0.1 + 0.2, "0.3"},
-      {1.0 / 3, "0.333333333333333"},        {1e20, "1E20"},        {0.0001, "0.0001"},
-      {1234.5, "1234.5"}, {80, "80"},        {2.4, "2.4"},          {1e300, "1E300"},
+      {0, "0"},           {40, "40"},
+      {-80, "-80"},       {0.45, "0.45"},
+      {2.5, "2.5"},       {0.00001, "0.00001"},
+      {0.000009, "9E-6"}, {-1.5e-7, "-1.5E-7"},
+      {1e15, "1E15"},     {123456789012345, "123456789012345"},
+      {0.1 + 0.2, "0.3"}, {1.0 / 3, "0.333333333333333"},
+      {1e20, "1E20"},     {0.0001, "0.0001"},
+      {1234.5, "1234.5"}, {80, "80"},
+      {2.4, "2.4"},       {1e300, "1E300"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatG(c.v), c.text) << c.v;
   EXPECT_EQ(FormatG(-0.45, TFormatSettings{','}), "-0,45");
@@ -87,7 +92,7 @@ TEST_P(UnderLocale, FixedAndInteger) {
   EXPECT_EQ(Format53(1.6354, FullStop), "1.635");
   EXPECT_EQ(Format53(-1, FullStop), "-1.000");
   EXPECT_EQ(Format53(0, FullStop), "0.000");
-  EXPECT_EQ(Format53(12345.6785, FullStop), "12345.678");  // the binary value lies below .6785
+  EXPECT_EQ(Format53(12345.6785, FullStop), "12345.678");      // the binary value lies below .6785
   EXPECT_EQ(Format53(2.0005, TFormatSettings{','}), "2,001");  // and this one above it
   EXPECT_EQ(FormatFixed(0.5, 2), "0.50");
   EXPECT_EQ(FormatFixed(3, 3, 8, TFormatSettings{','}), "   3,000");
@@ -146,8 +151,7 @@ TEST_P(UnderLocale, SampleChartIsByteIdenticalToTheCLocaleOne) {
   EXPECT_NE(reference.find("<svg"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
-                         ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale, ::testing::Values("C", "de_DE.UTF-8", "fr_FR.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& locale) {
                            std::string name = locale.param;
                            for (char& c : name)

@@ -1,7 +1,7 @@
 // The JSON reader and writer of the session files.
-#include <gtest/gtest.h>
-
 #include "core/files/json.h"
+
+#include <gtest/gtest.h>
 
 using namespace pellmark;
 

@@ -20,9 +20,9 @@ struct TExpected {
 };
 
 std::string Describe(const TDrawElement& e) {
-  return "kind " + std::to_string(static_cast<int>(e.Kind)) + " index " +
-         std::to_string(e.Index) + " (" + std::to_string(e.X1) + ", " + std::to_string(e.Y1) +
-         ") (" + std::to_string(e.X2) + ", " + std::to_string(e.Y2) + ") '" + e.Text + "'";
+  return "kind " + std::to_string(static_cast<int>(e.Kind)) + " index " + std::to_string(e.Index) +
+         " (" + std::to_string(e.X1) + ", " + std::to_string(e.Y1) + ") (" + std::to_string(e.X2) +
+         ", " + std::to_string(e.Y2) + ") '" + e.Text + "'";
 }
 
 void ExpectElements(const std::vector<TDrawElement>& actual,
@@ -126,12 +126,12 @@ TEST_F(LayoutTest, GridAndZeroLineFollowTheRange) {
     size_t ticks, gridLines;
     bool zeroLine;
   } cases[] = {
-      {-80, 80, 40, true, 5, 4, true},    // no grid line over the zero line
+      {-80, 80, 40, true, 5, 4, true},  // no grid line over the zero line
       {-80, 80, 40, false, 5, 0, true},
-      {80, -80, 40, true, 5, 4, true},    // swapped limits draw the same axis
-      {10, 90, 20, true, 4, 4, false},    // the first tick 0 lies below the plot
-      {10, 10, 5, true, 5, 4, true},      // widened to 0..20
-      {-0.3, 0.3, 0.1, true, 7, 6, true}, // zero reached as -2.8e-17 still has no grid line
+      {80, -80, 40, true, 5, 4, true},     // swapped limits draw the same axis
+      {10, 90, 20, true, 4, 4, false},     // the first tick 0 lies below the plot
+      {10, 10, 5, true, 5, 4, true},       // widened to 0..20
+      {-0.3, 0.3, 0.1, true, 7, 6, true},  // zero reached as -2.8e-17 still has no grid line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
@@ -189,8 +189,7 @@ TEST_F(LayoutTest, TickWalkIsBounded) {
     double low, high, step;
     bool zeroLine;
   } cases[] = {
-      {-80, 80, 1e-300, true},
-      {1e17, 1e17 + 64, 1, false},  // adding 1 no longer changes the tick
+      {-80, 80, 1e-300, true}, {1e17, 1e17 + 64, 1, false},  // adding 1 no longer changes the tick
   };
   s.FontName = "Helvetica";
   for (const auto& c : cases) {
@@ -230,11 +229,12 @@ TEST_F(LayoutTest, SlotsShareTheGroupBand) {
     std::vector<double> mids;
   } cases[] = {
       // Bands of 470; three slots are 117.5 wide with gaps of 58.75, two slots 188 and 94.
-      {"three slots", "A\tB\tC\tA\tB\tC\n1\t2\t3\t4\t5\t6", -1,
+      {"three slots",
+       "A\tB\tC\tA\tB\tC\n1\t2\t3\t4\t5\t6",
+       -1,
        {98.75, 275, 451.25, 568.75, 745, 921.25}},
       {"middle slot hidden", "A\tB\tC\tA\tB\tC\n1\t2\t3\t4\t5\t6", 1, {134, 416, 604, 886}},
-      {"empty slot keeps its room", "A\tB\tA\tC\n1\t2\t3\t4", -1,
-       {98.75, 275, 568.75, 921.25}},
+      {"empty slot keeps its room", "A\tB\tA\tC\n1\t2\t3\t4", -1, {98.75, 275, 568.75, 921.25}},
       {"hidden slot unused by the data", "A\tB\tA\tB\n1\t2\t3\t4", 4, {134, 416, 604, 886}},
   };
   s.ShowMidlines = true;
@@ -274,9 +274,8 @@ TEST_F(LayoutTest, XModePlacesSubgroupsByPosition) {
   const double xs[] = {x0, x0 + xw / 3, x0 + xw};
   // The box plot's centre is the median.
   const auto lines = SubgroupElements();
-  ExpectElements({lines.begin(), lines.begin() + 2},
-                 {{K::dkLine, 0, xs[0], Y(2), xs[1], Y(6)},
-                  {K::dkLine, 0, xs[1], Y(6), xs[2], Y(10)}});
+  ExpectElements({lines.begin(), lines.begin() + 2}, {{K::dkLine, 0, xs[0], Y(2), xs[1], Y(6)},
+                                                      {K::dkLine, 0, xs[1], Y(6), xs[2], Y(10)}});
   const auto mids = Midlines();
   ASSERT_EQ(mids.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(mids[i], xs[i], 1e-3);
@@ -382,8 +381,7 @@ TEST_F(LayoutTest, ColumnsClippedAtThePlotEdge) {
     Draw(c.text);
     const auto boxes = OfKind(K::dkBox);
     ASSERT_EQ(boxes.size(), c.drawn ? 1u : 0u);
-    if (c.drawn)
-      ExpectElements(boxes, {{K::dkBox, 0, 40, c.y1, 980, c.y2}});
+    if (c.drawn) ExpectElements(boxes, {{K::dkBox, 0, 40, c.y1, 980, c.y2}});
   }
 }
 
@@ -395,23 +393,22 @@ TEST_F(LayoutTest, ErrorBarMarks) {
   s.ErrorBarType = TErrorBarType::ebSEMRepeats;
   s.ShowColumn = true;
   Draw(repeats);
-  ExpectElements(SubgroupElements(),
-                 {
-                     {K::dkGroupBegin, 0},
-                     {K::dkGroupBegin, 0},
-                     {K::dkBox, 0, 40, 400, 980, Y(5)},
-                     {K::dkErrorBar, 0, cap1, Y(7), cap2, Y(7)},
-                     {K::dkErrorBar, 0, cap1, Y(3), cap2, Y(3)},
-                     {K::dkErrorBar, 0, 510, Y(3), 510, Y(7)},
-                     {K::dkGroupEnd, 0},
-                     {K::dkGroupBegin, 0},
-                     {K::dkSymbol, 0, 510, Y(2)},
-                     {K::dkSymbol, 0, 510, Y(4)},
-                     {K::dkSymbol, 0, 510, Y(6)},
-                     {K::dkSymbol, 0, 510, Y(8)},
-                     {K::dkGroupEnd, 0},
-                     {K::dkGroupEnd, 0},
-                 });
+  ExpectElements(SubgroupElements(), {
+                                         {K::dkGroupBegin, 0},
+                                         {K::dkGroupBegin, 0},
+                                         {K::dkBox, 0, 40, 400, 980, Y(5)},
+                                         {K::dkErrorBar, 0, cap1, Y(7), cap2, Y(7)},
+                                         {K::dkErrorBar, 0, cap1, Y(3), cap2, Y(3)},
+                                         {K::dkErrorBar, 0, 510, Y(3), 510, Y(7)},
+                                         {K::dkGroupEnd, 0},
+                                         {K::dkGroupBegin, 0},
+                                         {K::dkSymbol, 0, 510, Y(2)},
+                                         {K::dkSymbol, 0, 510, Y(4)},
+                                         {K::dkSymbol, 0, 510, Y(6)},
+                                         {K::dkSymbol, 0, 510, Y(8)},
+                                         {K::dkGroupEnd, 0},
+                                         {K::dkGroupEnd, 0},
+                                     });
 
   // Without the column a mean line marks the mean.
   s.ShowColumn = false;
@@ -468,8 +465,8 @@ TEST_F(LayoutTest, MarksOutsideTheRangeAreLeftOutOrCut) {
   s.LowY = 0, s.HighY = 10, s.YStep = 5;
   Draw("-20\n5\n30");  // mean 5, SD 25: caps at 30 and -20 lie outside
   const auto bars = OfKind(K::dkErrorBar);
-  ExpectElements(bars, {{K::dkErrorBar, 0, 40, Y(5), 980, Y(5)},
-                        {K::dkErrorBar, 0, 510, 780, 510, 20}});
+  ExpectElements(bars,
+                 {{K::dkErrorBar, 0, 40, Y(5), 980, Y(5)}, {K::dkErrorBar, 0, 510, 780, 510, 20}});
   const auto symbols = OfKind(K::dkSymbol);
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_NEAR(symbols[0].Y1, Y(5), 1e-3);

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/chart/axis.h"
-#include "core/data/datasets.h"
 #include "core/chart/labels.h"
 #include "core/chart/layout.h"
-#include "core/panel/panel.h"
+#include "core/data/datasets.h"
 #include "core/data/stats.h"
 #include "core/files/svg.h"
+#include "core/panel/panel.h"
 
 namespace pellmark {
 namespace {
@@ -53,9 +53,15 @@ TEST(EdgeOfDouble, StatisticsStayFinite) {
       {"both signs", {{-1e308, 1e308}}, 0, 1.4142135623730951e308, 1e308, 0, -1, 0, -5e307},
       {"largest double twice", {{Max, Max}}, Max, 0, 0, Max, -1, Max, Max},
       {"spread beyond double", {{-Max}, {Max}}, 0, Max, Max, 0, Max, 0, -8.9884656743115785e307},
-      {"repeats of 1e308", {{1e308, 1e308}, {-1e308, -1e308}, {1e308}},
-       2e307, 1.0954451150103323e308, 4.8989794855663563e307, 3.3333333333333332e307,
-       1.1547005383792516e308, 1e308, -1e308},
+      {"repeats of 1e308",
+       {{1e308, 1e308}, {-1e308, -1e308}, {1e308}},
+       2e307,
+       1.0954451150103323e308,
+       4.8989794855663563e307,
+       3.3333333333333332e307,
+       1.1547005383792516e308,
+       1e308,
+       -1e308},
       // Ordinary values keep the sums' formula: 1, 5 | 9 of the worked example.
       {"ordinary", {{1, 5}, {9}}, 5, 4, 2.3094010767585029, 6, 4.2426406871192848, 5, 3},
   };
@@ -124,17 +130,24 @@ TEST(TickLabels, ScientificOnlyWhereThePlainRuleFails) {
     std::vector<std::string> labels;
   } cases[] = {
       {"plain whole numbers", {-80, -40, 0, 40, 80}, 1, {"-80", "-40", "0", "40", "80"}},
-      {"plain decimals", {-0.9, -0.45, 0, 0.45, 0.9}, -2, {"-0.90", "-0.45", "0.00", "0.45", "0.90"}},
-      {"20 characters stay", {0, 5e18, 1e19}, 18, {"0", "5000000000000000000", "10000000000000000000"}},
+      {"plain decimals",
+       {-0.9, -0.45, 0, 0.45, 0.9},
+       -2,
+       {"-0.90", "-0.45", "0.00", "0.45", "0.90"}},
+      {"20 characters stay",
+       {0, 5e18, 1e19},
+       18,
+       {"0", "5000000000000000000", "10000000000000000000"}},
       {"309 digits", {5e307, 1e308, 1.5e308}, 307, {"5E307", "1E308", "1.5E308"}},
-      {"both signs", {-1.6e308, -8e307, 0, 8e307, 1.6e308}, 307,
+      {"both signs",
+       {-1.6e308, -8e307, 0, 8e307, 1.6e308},
+       307,
        {"-1.6E308", "-8E307", "0", "8E307", "1.6E308"}},
       {"below 1e-7 all read 0", {0, 1e-9, 2e-9, 3e-9}, 0, {"0", "1E-9", "2E-9", "3E-9"}},
       {"a sum a hair off 0", {-2e-9, -1e-9, 1e-25, 1e-9}, 0, {"-2E-9", "-1E-9", "0", "1E-9"}},
       {"steps of 2.5", {0, 2.5e20, 5e20, 7.5e20}, 20, {"0", "2.5E20", "5E20", "7.5E20"}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(TickLabelTexts(c.ticks, c.decimals), c.labels) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(TickLabelTexts(c.ticks, c.decimals), c.labels) << c.name;
   // The 20-character case switches only beyond it.
   EXPECT_EQ(TickLabelTexts({0, 1e20}, 20), (std::vector<std::string>{"0", "1E20"}));
   EXPECT_EQ(TickLabelTexts({1e-9, 2e-9}, 0, TFormatSettings{','}),
@@ -160,14 +173,18 @@ TEST(DrawingNotice, NamesTheSettingNotDrawn) {
   } cases[] = {
       {-80, 80, 40, ""},
       {-1e308, 1e308, 5e307, ""},
-      {-80, 80, 0.001, "Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"},
-      {-1e308, 1e308, 1, "Tick step 1 not drawn: from -1E308 to 1E308 it would need more than 1000 ticks"},
-      {0, 1e17, 1e-300, "Tick step 1E-300 not drawn: from 0 to 1E17 it would need more than 1000 ticks"},
+      {-80, 80, 0.001,
+       "Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"},
+      {-1e308, 1e308, 1,
+       "Tick step 1 not drawn: from -1E308 to 1E308 it would need more than 1000 ticks"},
+      {0, 1e17, 1e-300,
+       "Tick step 1E-300 not drawn: from 0 to 1E17 it would need more than 1000 ticks"},
       {1e-306, 2e-306, 1e-307,
        "Y range 1E-306 to 2E-306 not drawn: its ends are too close together; -1 to 1 is shown"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(DrawingNotice(Range(c.low, c.high, c.step), FullStop), c.notice) << c.low << " " << c.step;
+    EXPECT_EQ(DrawingNotice(Range(c.low, c.high, c.step), FullStop), c.notice)
+        << c.low << " " << c.step;
 }
 
 TEST(DrawingNotice, RangeBeyondDoubleStillShowsThePoints) {
@@ -191,8 +208,7 @@ TEST(DrawingNotice, RangeBeyondDoubleStillShowsThePoints) {
 }
 
 TEST(DrawingNotice, XPositionsBeyondDoubleKeepTheirOrder) {
-  const TGroupDataSets d =
-      Parse("Day\tDay\tDay\nX: -1e308\tX: 0\tX: 1e308\n1\t2\t3\n4\t5\t6\n");
+  const TGroupDataSets d = Parse("Day\tDay\tDay\nX: -1e308\tX: 0\tX: 1e308\n1\t2\t3\n4\t5\t6\n");
   ASSERT_TRUE(d.IsXMode());
   TDrawElements e;
   DataToDrawElements(d, PanelDefaultSettings(), e, TLayoutContext{});

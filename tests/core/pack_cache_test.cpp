@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/fake_measurer.h"
 #include "core/chart/layout.h"
 #include "core/chart/parallel.h"
 #include "core/chart/settings.h"
+#include "tests/core/fake_measurer.h"
 
 namespace pellmark {
 namespace {
@@ -79,24 +79,39 @@ TEST_F(PackCacheTest, ReusesPositionsOnlyWhenNoSymbolCanMove) {
   };
   const TCase cases[] = {
       {"symbol colour", [](TPlotSettings& s) { s.SubgroupStyles[0].Color = 0xFF123456; }, true},
-      {"symbol shape", [](TPlotSettings& s) { s.SubgroupStyles[1].Symbol = TSymbolShape::ssDiamond; }, true},
+      {"symbol shape",
+       [](TPlotSettings& s) { s.SubgroupStyles[1].Symbol = TSymbolShape::ssDiamond; }, true},
       {"axis line width", [](TPlotSettings& s) { s.AxisLineWidth = 4; }, true},
       {"column", [](TPlotSettings& s) { s.ShowColumn = true; }, true},
       {"error bars", [](TPlotSettings& s) { s.ErrorBarType = TErrorBarType::ebSDAll; }, true},
-      {"box plot with all points", [](TPlotSettings& s) {
-         s.ErrorBarType = TErrorBarType::ebBoxMinMax; }, true},
+      {"box plot with all points",
+       [](TPlotSettings& s) { s.ErrorBarType = TErrorBarType::ebBoxMinMax; }, true},
       {"grid", [](TPlotSettings& s) { s.DrawGrid = !s.DrawGrid; }, true},
       {"background", [](TPlotSettings& s) { s.BackgroundColor = 0; }, true},
-      {"font", [](TPlotSettings& s) { s.FontName = "Cambria"; s.FontSize = 20; }, true},
+      {"font",
+       [](TPlotSettings& s) {
+         s.FontName = "Cambria";
+         s.FontSize = 20;
+       },
+       true},
       {"width", [](TPlotSettings& s) { s.Width += 300; }, true},
-      {"group and subgroup gaps", [](TPlotSettings& s) { s.GroupGap = 0.1f; s.SubgroupGap = 0.9f; }, true},
+      {"group and subgroup gaps",
+       [](TPlotSettings& s) {
+         s.GroupGap = 0.1f;
+         s.SubgroupGap = 0.9f;
+       },
+       true},
       {"symbol size", [](TPlotSettings& s) { s.SubgroupStyles[0].Size += 1; }, false},
       {"symbol gap", [](TPlotSettings& s) { s.SymbolGap = 1.2f; }, false},
       {"symbol line width", [](TPlotSettings& s) { s.SymbolLineWidth = 1; }, false},
       {"height", [](TPlotSettings& s) { s.Height = 600; }, false},
       {"top of the range", [](TPlotSettings& s) { s.HighY += 5; }, false},
-      {"box plot with outliers only", [](TPlotSettings& s) {
-         s.ErrorBarType = TErrorBarType::ebBoxIQR; s.ShowAllPoints = false; }, false},
+      {"box plot with outliers only",
+       [](TPlotSettings& s) {
+         s.ErrorBarType = TErrorBarType::ebBoxIQR;
+         s.ShowAllPoints = false;
+       },
+       false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

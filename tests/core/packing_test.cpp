@@ -114,8 +114,8 @@ TMapping Frame(double lo, double hi, double height) {
 const TFamily kFamilies[] = {
     {"all equal", 300,
      [](std::mt19937& rng) {
-       return TInput{std::vector<double>(Count(rng, 0, 40), Uniform(rng, -50, 50)),
-                     SymbolD2(rng), ChartY};
+       return TInput{std::vector<double>(Count(rng, 0, 40), Uniform(rng, -50, 50)), SymbolD2(rng),
+                     ChartY};
      }},
     {"two decimals with many ties", 400,
      [](std::mt19937& rng) {
@@ -125,8 +125,8 @@ const TFamily kFamilies[] = {
      }},
     {"dense normal", 200,
      [](std::mt19937& rng) {
-       return TInput{NormalValues(rng, Count(rng, 40, 120), 0, Uniform(rng, 3, 20)),
-                     SymbolD2(rng), ChartY};
+       return TInput{NormalValues(rng, Count(rng, 40, 120), 0, Uniform(rng, 3, 20)), SymbolD2(rng),
+                     ChartY};
      }},
     {"beyond the plot edges", 300,
      [](std::mt19937& rng) {
@@ -156,8 +156,7 @@ const TFamily kFamilies[] = {
      }},
     {"huge distance", 200,
      [](std::mt19937& rng) {
-       return TInput{NormalValues(rng, Count(rng, 2, 20), 0, 20), Uniform(rng, 1e3, 1e4),
-                     ChartY};
+       return TInput{NormalValues(rng, Count(rng, 2, 20), 0, 20), Uniform(rng, 1e3, 1e4), ChartY};
      }},
     // Whole-number y and D^2: many distances land exactly on D.
     {"distances exactly D", 400,
@@ -183,15 +182,13 @@ const TFamily kFamilies[] = {
     {"undefined y", 200,
      [](std::mt19937& rng) {
        const double cut = Uniform(rng, -20, 20);
-       return TInput{NormalValues(rng, Count(rng, 2, 100), 0, 20), SymbolD2(rng),
-                     [=](double x) {
+       return TInput{NormalValues(rng, Count(rng, 2, 100), 0, 20), SymbolD2(rng), [=](double x) {
                        return x > cut ? std::numeric_limits<double>::quiet_NaN() : ChartY(x);
                      }};
      }},
     {"no or negative distance", 50,
      [](std::mt19937& rng) {
-       return TInput{NormalValues(rng, Count(rng, 0, 50), 0, 1, 0.1), -Uniform(rng, 0, 10),
-                     ChartY};
+       return TInput{NormalValues(rng, Count(rng, 0, 50), 0, 1, 0.1), -Uniform(rng, 0, 10), ChartY};
      }},
     // Long runs through the sliding neighbourhood, with clusters closing now and then.
     {"long sparse runs", 12,

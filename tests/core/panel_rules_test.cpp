@@ -18,14 +18,21 @@ TEST(PresetRange, TextsByTheLargestValue) {
     double max;
     std::string low, high, step;
   } cases[] = {
-      {TButton::Wembrel, 42.88, "-80", "80", "40"},   {TButton::Wembrel, 0.5, "-0.8", ".8", "0.4"},
-      {TButton::Wembrel, 1, "-0.9", "0.9", "0.45"},   {TButton::Wembrel, 1.25, "-80", "80", "40"},
-      {TButton::Wembrel, 60, "-90", "90", "45"},      {TButton::Wembrel, -100, "-90", "90", "45"},
+      {TButton::Wembrel, 42.88, "-80", "80", "40"},
+      {TButton::Wembrel, 0.5, "-0.8", ".8", "0.4"},
+      {TButton::Wembrel, 1, "-0.9", "0.9", "0.45"},
+      {TButton::Wembrel, 1.25, "-80", "80", "40"},
+      {TButton::Wembrel, 60, "-90", "90", "45"},
+      {TButton::Wembrel, -100, "-90", "90", "45"},
       {TButton::Wembrel, -MaxDouble, "-90", "90", "45"},
-      {TButton::Ziru, 42.88, "0", "80", "20"},        {TButton::Ziru, 0.5, "0", "0.8", "0.2"},
-      {TButton::Ziru, 0.7, "0", "0.8", "0.2"},        {TButton::Ziru, 0.9, "0", "0.9", "0.2"},
-      {TButton::Ziru, 1, "0", "0.9", "0.2"},          {TButton::Ziru, 70, "0", "80", "20"},
-      {TButton::Ziru, 71, "0", "90", "20"},           {TButton::Ziru, -100, "0", "0.8", "0.2"},
+      {TButton::Ziru, 42.88, "0", "80", "20"},
+      {TButton::Ziru, 0.5, "0", "0.8", "0.2"},
+      {TButton::Ziru, 0.7, "0", "0.8", "0.2"},
+      {TButton::Ziru, 0.9, "0", "0.9", "0.2"},
+      {TButton::Ziru, 1, "0", "0.9", "0.2"},
+      {TButton::Ziru, 70, "0", "80", "20"},
+      {TButton::Ziru, 71, "0", "90", "20"},
+      {TButton::Ziru, -100, "0", "0.8", "0.2"},
       {TButton::Ziru, -MaxDouble, "0", "0.8", "0.2"},
   };
   for (const Case& c : cases) {
@@ -40,8 +47,8 @@ TEST(WidthButtons, RoundedStepsByTheWidth) {
   struct Case {
     int32_t width, down, up;
   } cases[] = {
-      {960, 950, 1000}, {800, 760, 850},   {210, 200, 220},   {200, 200, 220},
-      {120, 200, 140},  {360, 340, 400},   {361, 360, 400},   {1200, 1150, 1280},
+      {960, 950, 1000},   {800, 760, 850},    {210, 200, 220},    {200, 200, 220},
+      {120, 200, 140},    {360, 340, 400},    {361, 360, 400},    {1200, 1150, 1280},
       {1600, 1520, 1700}, {2000, 1900, 2200}, {2990, 2800, 3000}, {3000, 2800, 3200},
   };
   for (const Case& c : cases) {
@@ -136,8 +143,8 @@ TEST_F(Rules, LineWidthsKeepTheirOrder) {
     TBar moved;
     float to, axis, tick, grid;
   } cases[] = {
-      {TBar::AxisLine, 1, 1, 1, 0.5f},       {TBar::AxisLine, 0.25f, 0.25f, 0.25f, 0.25f},
-      {TBar::AxisLine, 6, 6, 2, 0.5f},       {TBar::TickLine, 3, 3, 3, 0.5f},
+      {TBar::AxisLine, 1, 1, 1, 0.5f},          {TBar::AxisLine, 0.25f, 0.25f, 0.25f, 0.25f},
+      {TBar::AxisLine, 6, 6, 2, 0.5f},          {TBar::TickLine, 3, 3, 3, 0.5f},
       {TBar::TickLine, 0.25f, 2, 0.25f, 0.25f}, {TBar::GridLine, 5, 5, 5, 5},
       {TBar::GridLine, 1.5f, 2, 2, 1.5f},
   };
@@ -170,7 +177,8 @@ TEST_F(Rules, SameSizeMovesAllSixRows) {
   // Checking the box evens rows 2 to 6 out to row 1; only rows the data use redraw.
   m_.Panel.SameSize = true;
   EXPECT_TRUE(SameSizeChanged(m_, Env()).Redraw);
-  for (int i = 0; i < StyleCount; ++i) EXPECT_EQ(m_.Settings.SubgroupStyles[static_cast<size_t>(i)].Size, 7) << i;
+  for (int i = 0; i < StyleCount; ++i)
+    EXPECT_EQ(m_.Settings.SubgroupStyles[static_cast<size_t>(i)].Size, 7) << i;
   EXPECT_FALSE(SameSizeChanged(m_, Env()).Redraw);
 }
 
@@ -299,7 +307,6 @@ TEST_F(Rules, SizeAndRangeButtons) {
   EXPECT_EQ(m_.Panel, before);
 }
 
-
 TEST(BarMessages, ValueThroughGInTheUsersFormat) {
   const TFormatSettings comma{','};
   struct Case {
@@ -405,7 +412,9 @@ TEST(NamedColors, NearestByChannelDistanceFirstWins) {
   EXPECT_STREQ(items.front().Name, "aliceblue");
   EXPECT_STREQ(items.back().Name, "null");
   EXPECT_EQ(items.back().Color, 0u);
-  auto nearest = [&](uint32_t c) { return std::string(items[static_cast<size_t>(SelectNearestColor(items, c))].Name); };
+  auto nearest = [&](uint32_t c) {
+    return std::string(items[static_cast<size_t>(SelectNearestColor(items, c))].Name);
+  };
   EXPECT_EQ(nearest(0xFF000000), "black");  // not the null colour after it
   EXPECT_EQ(nearest(0x00000000), "black");  // alpha is ignored
   EXPECT_EQ(nearest(0xFFFF0000), "red");

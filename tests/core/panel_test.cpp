@@ -35,15 +35,15 @@ TEST(TrackBars, SnapToTheStepWithinTheRange) {
     double set;
     float held;
   } cases[] = {
-      {TBar::GroupGaps, 0.353, 0.35f},   {TBar::GroupGaps, 0.333, 0.33f},
-      {TBar::GroupGaps, 0.525, 0.52f},   {TBar::GroupGaps, 0.2625, 0.26f},
-      {TBar::GroupGaps, 0.9, 0.8f},      {TBar::GroupGaps, -1, 0.0f},
-      {TBar::SymbolMinGap, 0.8, 0.8f},   {TBar::SymbolMinGap, 0.2, 0.25f},
-      {TBar::SymbolMinGap, 0.3, 0.3f},   {TBar::SymbolMinGap, 99, 3.0f},
-      {TBar::FontSize, 6.5, 6.0f},       {TBar::FontSize, 7.5, 8.0f},
-      {TBar::FontSize, 5, 6.0f},         {TBar::Subgroup1, 12.3, 12.5f},
-      {TBar::Subgroup4, 1, 2.0f},        {TBar::AxisLine, 0, 0.25f},
-      {TBar::AxisLine, 1.1, 1.0f},       {TBar::ErrorBarLine, 8.2, 8.0f},
+      {TBar::GroupGaps, 0.353, 0.35f}, {TBar::GroupGaps, 0.333, 0.33f},
+      {TBar::GroupGaps, 0.525, 0.52f}, {TBar::GroupGaps, 0.2625, 0.26f},
+      {TBar::GroupGaps, 0.9, 0.8f},    {TBar::GroupGaps, -1, 0.0f},
+      {TBar::SymbolMinGap, 0.8, 0.8f}, {TBar::SymbolMinGap, 0.2, 0.25f},
+      {TBar::SymbolMinGap, 0.3, 0.3f}, {TBar::SymbolMinGap, 99, 3.0f},
+      {TBar::FontSize, 6.5, 6.0f},     {TBar::FontSize, 7.5, 8.0f},
+      {TBar::FontSize, 5, 6.0f},       {TBar::Subgroup1, 12.3, 12.5f},
+      {TBar::Subgroup4, 1, 2.0f},      {TBar::AxisLine, 0, 0.25f},
+      {TBar::AxisLine, 1.1, 1.0f},     {TBar::ErrorBarLine, 8.2, 8.0f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SnapToBar(c.bar, c.set), c.held) << BarInfo(c.bar).Name << " " << c.set;
@@ -64,8 +64,8 @@ TEST(DefaultPanel, ControlsAsTheWindowCreatesThem) {
   EXPECT_EQ(p.Bar(TBar::GridLine), 0.5f);
   EXPECT_EQ(p.RowSize(5), 9);
   EXPECT_EQ(p.GridColor, 0xFFA9A9A9u);
-  EXPECT_TRUE(p.ShowColumn && p.ShowAllPoints && p.ColumnFill && p.SameSize &&
-              p.BlackColumnLine && p.BlackErrorBars);
+  EXPECT_TRUE(p.ShowColumn && p.ShowAllPoints && p.ColumnFill && p.SameSize && p.BlackColumnLine &&
+              p.BlackErrorBars);
   EXPECT_FALSE(p.DrawGrid || p.ShowMidlines || p.FillBackground);
   EXPECT_EQ(p.Rows[1], (TPanelRow{0, 0xFF2D4E9A, false}));
   EXPECT_EQ(p.LabelAllowance, 0);
@@ -220,7 +220,8 @@ TEST(Enabling, FollowsTheSettingsJustRead) {
     TPanelEnabling expected;
   } cases[] = {
       {"defaults", [](TPanel&) {}, {true, false, false, true, true, true, true, AllRows}},
-      {"no error bars", [](TPanel& p) { p.ErrorBarItem = 0; },
+      {"no error bars",
+       [](TPanel& p) { p.ErrorBarItem = 0; },
        {false, false, true, true, true, true, true, AllRows}},
       {"mean and SD, no column",
        [](TPanel& p) {
@@ -228,9 +229,11 @@ TEST(Enabling, FollowsTheSettingsJustRead) {
          p.ShowColumn = false;
        },
        {true, false, true, false, false, true, true, AllRows}},
-      {"mid-lines", [](TPanel& p) { p.ShowMidlines = true; },
+      {"mid-lines",
+       [](TPanel& p) { p.ShowMidlines = true; },
        {true, true, false, true, true, true, true, AllRows}},
-      {"grid", [](TPanel& p) { p.DrawGrid = true; },
+      {"grid",
+       [](TPanel& p) { p.DrawGrid = true; },
        {true, true, false, true, true, true, true, AllRows}},
       {"no labels, no fill",
        [](TPanel& p) {
@@ -238,7 +241,8 @@ TEST(Enabling, FollowsTheSettingsJustRead) {
          p.ColumnFill = false;
        },
        {true, false, false, true, true, false, false, AllRows}},
-      {"row 2 hidden", [](TPanel& p) { p.Rows[1].Hidden = true; },
+      {"row 2 hidden",
+       [](TPanel& p) { p.Rows[1].Hidden = true; },
        {true, false, false, true, true, true, true, {true, false, true, true, true, true}}},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
-#include <zlib.h>
+#include "core/files/pdf_document.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
 
-#include "core/files/pdf_document.h"
 #include "tests/core/test_font.h"
 
 namespace pellmark {
@@ -124,8 +124,14 @@ TEST(PdfDocument, CrossReferencePointsAtEveryObjectAndTheFileIsReproducible) {
   EXPECT_NE(pdf.find("/Creator (Pellmark \\(test\\))"), std::string::npos);
 
   EXPECT_EQ(PdfFromElements(Chart(10), Settings(), 2.0, &text, "Pellmark (test)"), pdf);
-  EXPECT_THROW(PdfFromElements(Chart(1), [] { auto s = Settings(); s.Width = 0; return s; }(),
-                               2.0, &text, ""),
+  EXPECT_THROW(PdfFromElements(
+                   Chart(1),
+                   [] {
+                     auto s = Settings();
+                     s.Width = 0;
+                     return s;
+                   }(),
+                   2.0, &text, ""),
                std::runtime_error);
 }
 

@@ -1,4 +1,6 @@
 // The built-in sample: its exact shape, and what the parser makes of it.
+#include "core/data/sample.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string_view>
 
 #include "core/data/datasets.h"
-#include "core/data/sample.h"
 #include "core/data/text_util.h"
 
 using namespace pellmark;
@@ -22,9 +23,8 @@ bool IsShortTwoDecimalNumber(std::string_view s) {
   if (!s.empty() && s.front() == '-') s.remove_prefix(1);
   const size_t dot = s.find('.');
   const std::string_view whole = s.substr(0, dot);
-  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      }))
+  if (whole.empty() ||
+      !std::all_of(whole.begin(), whole.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   if (dot == std::string_view::npos) return true;
   const std::string_view frac = s.substr(dot + 1);
@@ -62,8 +62,8 @@ TEST_F(SampleTest, DataRowsHoldSixCellsOf584ShortNumbersFromMinus61_2To42_88) {
   for (size_t i = 1; i < lines_.size(); ++i) {
     const TStringViews cells = SplitText(lines_[i], '\t');
     ASSERT_EQ(cells.size(), static_cast<size_t>(kColumns)) << "line " << i + 1;
-    if (std::find(std::begin(kSeparatorLines), std::end(kSeparatorLines),
-                  static_cast<int>(i)) != std::end(kSeparatorLines)) {
+    if (std::find(std::begin(kSeparatorLines), std::end(kSeparatorLines), static_cast<int>(i)) !=
+        std::end(kSeparatorLines)) {
       std::fill(std::begin(ended), std::end(ended), false);
       continue;
     }

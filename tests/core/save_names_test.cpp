@@ -1,7 +1,7 @@
 // The save dialog's rules: names proposed per button, the format of a confirmed name.
-#include <gtest/gtest.h>
-
 #include "core/files/save_names.h"
+
+#include <gtest/gtest.h>
 
 using namespace pellmark;
 
@@ -20,12 +20,19 @@ TEST(SaveNames, FormatByTheLowerCasedExtension) {
     TImageFormat format;
     std::string written;
   } cases[] = {
-      {"a.png", TImageFormat::Png, "a.png"},       {"b.JPG", TImageFormat::Jpeg, "b.JPG"},
-      {"c.jpeg", TImageFormat::Jpeg, "c.jpeg"},    {"d.tif", TImageFormat::Tiff, "d.tif"},
-      {"e.TIFF", TImageFormat::Tiff, "e.TIFF"},    {"f.pdf", TImageFormat::Pdf, "f.pdf"},
-      {"g.svg", TImageFormat::Svg, "g.svg"},       {"b.txt", TImageFormat::Svg, "b.svg"},
-      {"noext", TImageFormat::Svg, "noext.svg"},   {"/x.d/fig", TImageFormat::Svg, "/x.d/fig.svg"},
-      {"/x/.png", TImageFormat::Png, "/x/.png"},   {"s.Pellmark", TImageFormat::Session, "s.Pellmark"},   {"out/", TImageFormat::Svg, "out/"},
+      {"a.png", TImageFormat::Png, "a.png"},
+      {"b.JPG", TImageFormat::Jpeg, "b.JPG"},
+      {"c.jpeg", TImageFormat::Jpeg, "c.jpeg"},
+      {"d.tif", TImageFormat::Tiff, "d.tif"},
+      {"e.TIFF", TImageFormat::Tiff, "e.TIFF"},
+      {"f.pdf", TImageFormat::Pdf, "f.pdf"},
+      {"g.svg", TImageFormat::Svg, "g.svg"},
+      {"b.txt", TImageFormat::Svg, "b.svg"},
+      {"noext", TImageFormat::Svg, "noext.svg"},
+      {"/x.d/fig", TImageFormat::Svg, "/x.d/fig.svg"},
+      {"/x/.png", TImageFormat::Png, "/x/.png"},
+      {"s.Pellmark", TImageFormat::Session, "s.Pellmark"},
+      {"out/", TImageFormat::Svg, "out/"},
   };
   for (Case c : cases) {
     std::string name = c.name;

@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder per test, removed with everything in it, and helpers for file tests.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace pellmark::test {
 

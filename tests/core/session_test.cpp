@@ -1,8 +1,8 @@
 // Session files: written and read back to the same panel and input; broken, foreign and newer
 // files refused with a reason.
-#include <gtest/gtest.h>
-
 #include "core/files/session.h"
+
+#include <gtest/gtest.h>
 
 using namespace pellmark;
 

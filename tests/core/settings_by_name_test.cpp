@@ -40,9 +40,9 @@ class Builder : public ::testing::Test {
     TLayoutContext ctx;
     ctx.Measurer = &measurer_;
     ctx.Format = fs;
-    return BuildRenderSettings(data_, Actions(sets, preset ? std::vector<std::string>{preset}
-                                                           : std::vector<std::string>{}),
-                               ctx);
+    return BuildRenderSettings(
+        data_,
+        Actions(sets, preset ? std::vector<std::string>{preset} : std::vector<std::string>{}), ctx);
   }
 
   test::FakeMeasurer measurer_;
@@ -104,16 +104,11 @@ TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
     const char* preset;
     double low, high, step;
   } cases[] = {
-      {"A\n42.88\n-3\n", "wembrel", -80, 80, 40},
-      {"A\n0.5\n0.1\n", "wembrel", -0.8, 0.8, 0.4},
-      {"A\n1\n0.1\n", "wembrel", -0.9, 0.9, 0.45},
-      {"A\n-100\n-120\n", "wembrel", -90, 90, 45},
-      {"no values\n", "wembrel", -90, 90, 45},
-      {"A\n42.88\n-3\n", "ziru", 0, 80, 20},
-      {"A\n0.5\n0.1\n", "ziru", 0, 0.8, 0.2},
-      {"A\n0.9\n0.1\n", "ziru", 0, 0.9, 0.2},
-      {"A\n71\n0.1\n", "ziru", 0, 90, 20},
-      {"A\n-100\n-120\n", "ziru", 0, 0.8, 0.2},
+      {"A\n42.88\n-3\n", "wembrel", -80, 80, 40},  {"A\n0.5\n0.1\n", "wembrel", -0.8, 0.8, 0.4},
+      {"A\n1\n0.1\n", "wembrel", -0.9, 0.9, 0.45}, {"A\n-100\n-120\n", "wembrel", -90, 90, 45},
+      {"no values\n", "wembrel", -90, 90, 45},     {"A\n42.88\n-3\n", "ziru", 0, 80, 20},
+      {"A\n0.5\n0.1\n", "ziru", 0, 0.8, 0.2},      {"A\n0.9\n0.1\n", "ziru", 0, 0.9, 0.2},
+      {"A\n71\n0.1\n", "ziru", 0, 90, 20},         {"A\n-100\n-120\n", "ziru", 0, 0.8, 0.2},
   };
   for (const Case& c : cases) {
     // The font comes after the preset here and so measures the preset's range.
@@ -141,10 +136,9 @@ TEST_F(Builder, PresetComesAfterTheDataAndKeepsSizeFontAndCheckBoxes) {
 }
 
 TEST_F(Builder, AssignmentsComeAfterThePresetInTheirOrder) {
-  const TPlotSettings s = Build(TwoColumns,
-                                {"ErrorBarType=0", "GroupGap=0.1", "GroupGap=0.2", "HighY=50",
-                                 "Subgroup1.Size=15"},
-                                "ziru");
+  const TPlotSettings s = Build(
+      TwoColumns,
+      {"ErrorBarType=0", "GroupGap=0.1", "GroupGap=0.2", "HighY=50", "Subgroup1.Size=15"}, "ziru");
   EXPECT_EQ(s.ErrorBarType, TErrorBarType::ebNone);
   EXPECT_EQ(s.GroupGap, 0.2f);
   EXPECT_EQ(s.LowY, 0);
@@ -264,16 +258,36 @@ TEST_F(Builder, PressesComeInOrderWithTheSets) {
       {{{false, "Width=2990"}, {true, "width+"}}, 3000, 800, 0, 8, 2},
       {{{false, "Width=3000"}, {true, "width+"}}, 3000, 800, 0, 8, 2},
       {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=40"}, {true, "step-"}},
-       530, 800, -80, 80, 20},
+       530,
+       800,
+       -80,
+       80,
+       20},
       {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=40"}, {true, "step+"}},
-       530, 800, -80, 80, 60},
+       530,
+       800,
+       -80,
+       80,
+       60},
       {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=8"}, {true, "step-"}},
-       530, 800, -80, 80, 6},
+       530,
+       800,
+       -80,
+       80,
+       6},
       // The range spans 40 steps already, or only 2.
       {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=4"}, {true, "step-"}},
-       530, 800, -80, 80, 4},
+       530,
+       800,
+       -80,
+       80,
+       4},
       {{{false, "LowY=-80"}, {false, "HighY=80"}, {false, "YStep=80"}, {true, "step+"}},
-       530, 800, -80, 80, 80},
+       530,
+       800,
+       -80,
+       80,
+       80},
       {{{false, "HighY=50"}, {false, "Height=300"}, {true, "autorange"}}, 530, 300, 0, 8, 2},
       {{{false, "Width=1500"}, {false, "Height=300"}, {true, "autosize"}}, 530, 800, 0, 8, 2},
       {{{true, "wembrel"}, {false, "Width=800"}, {true, "width+"}}, 850, 800, -80, 80, 40},

@@ -139,9 +139,9 @@ TEST(Presets, CarryStyleButNoSizeRangeOrFont) {
     EXPECT_EQ(p.ShowColumn, c.column);
     ASSERT_EQ(p.SubgroupStyles.size(), 6u);
     for (int i = 0; i < StyleCount; ++i)
-      EXPECT_EQ(p.SubgroupStyles[static_cast<size_t>(i)],
-                MakeSubgroupStyle(DefaultSubgroupColors[i], TSymbolShape::ssCircle, c.filled,
-                                  c.size));
+      EXPECT_EQ(
+          p.SubgroupStyles[static_cast<size_t>(i)],
+          MakeSubgroupStyle(DefaultSubgroupColors[i], TSymbolShape::ssCircle, c.filled, c.size));
   }
 }
 

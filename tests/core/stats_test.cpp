@@ -1,11 +1,12 @@
 // Statistics over repeats and over all points, percentiles and the box-plot figures.
+#include "core/data/stats.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "core/data/datasets.h"
-#include "core/data/stats.h"
 
 using namespace pellmark;
 
@@ -46,10 +47,14 @@ TEST(Statistics, CountsOfZeroAndOne) {
     const char* name;
     double got, want;
   } rows[] = {
-      {"mean repeats, none", none.MeanRepeats(), 0}, {"sd repeats, none", none.SDRepeats(), 0},
-      {"sem all, none", none.SEMAll(), 0},           {"mean all, one", one.MeanAll(), 4},
-      {"sd all, one", one.SDAll(), -1},              {"sem all, one", one.SEMAll(), -1},
-      {"sd repeats, one", one.SDRepeats(), -1},      {"sem repeats, 1 repeat", oneRepeat.SEMRepeats(), -1},
+      {"mean repeats, none", none.MeanRepeats(), 0},
+      {"sd repeats, none", none.SDRepeats(), 0},
+      {"sem all, none", none.SEMAll(), 0},
+      {"mean all, one", one.MeanAll(), 4},
+      {"sd all, one", one.SDAll(), -1},
+      {"sem all, one", one.SEMAll(), -1},
+      {"sd repeats, one", one.SDRepeats(), -1},
+      {"sem repeats, 1 repeat", oneRepeat.SEMRepeats(), -1},
       {"sd all, 1 repeat", oneRepeat.SDAll(), 1},
   };
   for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.name;

@@ -1,10 +1,11 @@
 // The summary report and the shared number formats.
+#include "core/data/summary.h"
+
 #include <gtest/gtest.h>
 
 #include "core/data/datasets.h"
 #include "core/data/format.h"
 #include "core/data/sample.h"
-#include "core/data/summary.h"
 
 using namespace pellmark;
 
@@ -45,11 +46,11 @@ TEST(Summary, HeadingsMarkersAndWidths) {
   EXPECT_EQ(SummaryOf("text only\n"), (std::vector<std::string>{"Groups: 0"}));
   // No header: one group per column, every heading shows slot 0; a single value and a single
   // repeat print the -1 marker.
-  EXPECT_EQ(SummaryOf("5\t1000\n\t\n\t2000\n"),
-            (std::vector<std::string>{"Groups: 2", "Group 0:", "  N = 1: 5.000 \u00B1 -1.000",
-                                      "  n = 1: 5.000 \u00B1 -1.000", "Group 0:",
-                                      "  N = 2: 1500.000 \u00B1 500.000",
-                                      "  n = 2: 1500.000 \u00B1 500.000"}));
+  EXPECT_EQ(
+      SummaryOf("5\t1000\n\t\n\t2000\n"),
+      (std::vector<std::string>{
+          "Groups: 2", "Group 0:", "  N = 1: 5.000 \u00B1 -1.000", "  n = 1: 5.000 \u00B1 -1.000",
+          "Group 0:", "  N = 2: 1500.000 \u00B1 500.000", "  n = 2: 1500.000 \u00B1 500.000"}));
   const auto slots = SummaryOf("1\t2\t\t3\n");
   EXPECT_EQ(slots[1], "Group 0:");
   EXPECT_EQ(slots[4], "Group 1:");

@@ -1,4 +1,7 @@
+#include "core/files/svg.h"
+
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "core/files/atomic_file.h"
 #include "core/chart/layout.h"
-#include "core/files/svg.h"
+#include "core/files/atomic_file.h"
 #include "tests/core/scratch_dir.h"
 
 namespace pellmark {
@@ -27,14 +27,28 @@ TEST(SvgNumber, FormatsThreeDecimalsWithoutTrailingZeros) {
     float value;
     const char* text;
   } cases[] = {
-      {2, "2"},           {1.5f, "1.5"},        {0.25f, "0.25"},     {12.3456f, "12.346"},
-      {0, "0"},           {100, "100"},         {1000000, "1000000"}, {10.5f, "10.5"},
-      {-2.5f, "-2.5"},    {-40, "-40"},         {0.1f, "0.1"},        {0.001f, "0.001"},
+      {2, "2"},
+      {1.5f, "1.5"},
+      {0.25f, "0.25"},
+      {12.3456f, "12.346"},
+      {0, "0"},
+      {100, "100"},
+      {1000000, "1000000"},
+      {10.5f, "10.5"},
+      {-2.5f, "-2.5"},
+      {-40, "-40"},
+      {0.1f, "0.1"},
+      {0.001f, "0.001"},
       {16777216.0f, "16777216"},
       // Exact binary halves round away from zero (printf would give 0.062 and 2.062).
-      {0.0625f, "0.063"}, {-0.0625f, "-0.063"}, {2.0625f, "2.063"},
+      {0.0625f, "0.063"},
+      {-0.0625f, "-0.063"},
+      {2.0625f, "2.063"},
       // Nothing that rounds to zero keeps its sign.
-      {-0.0001f, "0"},    {-0.0f, "0"},         {-0.0004f, "0"},     {-0.0005f, "-0.001"},
+      {-0.0001f, "0"},
+      {-0.0f, "0"},
+      {-0.0004f, "0"},
+      {-0.0005f, "-0.001"},
       // Far beyond 64-bit thousandths.
       {1e20f, "100000002004087734272"},
       // A coordinate that is no number still gives a valid attribute.
@@ -84,11 +98,17 @@ TEST(SymbolPolygon, StartsAboveAndRunsClockwiseBackToTheStart) {
 
 TEST(Utf8Output, DropsOneByteOrderMarkAndEndsLinesWithCrLf) {
   std::ostringstream out;
-  WriteUtf8(out, "\xEF\xBB\xBF" "a");
+  WriteUtf8(out,
+            "\xEF\xBB\xBF"
+            "a");
   WriteUtf8(out, "");
-  WriteUtf8Line(out, "\xEF\xBB\xBF\xEF\xBB\xBF" "b");
+  WriteUtf8Line(out,
+                "\xEF\xBB\xBF\xEF\xBB\xBF"
+                "b");
   WriteUtf8Line(out, "");
-  EXPECT_EQ(out.str(), "a\xEF\xBB\xBF" "b\r\n\r\n");
+  EXPECT_EQ(out.str(),
+            "a\xEF\xBB\xBF"
+            "b\r\n\r\n");
 }
 
 // Settings with labels off and nothing drawn beyond what each case switches on.
@@ -99,9 +119,9 @@ TPlotSettings BaseSettings() {
   s.DrawGrid = false;
   s.ShowMidlines = false;
   s.ErrorBarType = TErrorBarType::ebMeanRepeats;
-  s.SubgroupStyles = MakeSubgroupStyles({0xFFA53E34, 0xFF2D4E9A, 0xFF006400, 0xFF8B008B,
-                                         0xFF808000, 0xFF008B8B},
-                                        TSymbolShape::ssCircle, false, 9);
+  s.SubgroupStyles =
+      MakeSubgroupStyles({0xFFA53E34, 0xFF2D4E9A, 0xFF006400, 0xFF8B008B, 0xFF808000, 0xFF008B8B},
+                         TSymbolShape::ssCircle, false, 9);
   return s;
 }
 
@@ -142,9 +162,15 @@ TEST(SvgDocument, StyleRulesFollowTheSettings) {
       {"background", [](TPlotSettings& s) { s.BackgroundColor = 0xFFFFFFFF; }, 1,
        "\">\r\n  <rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\r\n  <style>", ""},
       {"no background", [](TPlotSettings&) {}, 1, "", "<rect"},
-      {"labels", [](TPlotSettings& s) { s.FontName = "Times New Roman"; s.FontSize = 19; }, 1,
+      {"labels",
+       [](TPlotSettings& s) {
+         s.FontName = "Times New Roman";
+         s.FontSize = 19;
+       },
+       1,
        "    .tick-label {font-family: Times New Roman; fill: #000000; font-size: 38px; "
-       "text-anchor: end; }\r\n", ""},
+       "text-anchor: end; }\r\n",
+       ""},
       {"labels off in any case", [](TPlotSettings& s) { s.FontName = "nONE"; }, 1, "",
        "tick-label"},
       {"labels off when empty", [](TPlotSettings& s) { s.FontName = ""; }, 1, "", "tick-label"},
@@ -167,15 +193,14 @@ TEST(SvgDocument, StyleRulesFollowTheSettings) {
          s.ErrorBarType = TErrorBarType::ebNone;
        },
        1, "    .box-1 {stroke: #A53E34; stroke-width: 2; fill: rgba(165, 62, 52, 0.5);}\r\n", ""},
-      {"filled symbol",
-       [](TPlotSettings& s) { s.SubgroupStyles[0].FillColor = 0x80FF0000; }, 1,
+      {"filled symbol", [](TPlotSettings& s) { s.SubgroupStyles[0].FillColor = 0x80FF0000; }, 1,
        "    .symbol-1 {stroke: #A53E34; stroke-width: 3; fill: rgba(255, 0, 0, 0.5);}\r\n", ""},
       {"hidden rows keep their numbers",
        [](TPlotSettings& s) { s.SubgroupStyles[1].Hidden = true; }, 3,
        "fill: none;}\r\n    .error-bar-1 {stroke: #A53E34; stroke-width: 3;}\r\n"
-       "    .symbol-3 {stroke: #006400;", "symbol-2"},
-      {"slot count limits the rules", [](TPlotSettings&) {}, 2, "    .error-bar-2 {",
-       "symbol-3"},
+       "    .symbol-3 {stroke: #006400;",
+       "symbol-2"},
+      {"slot count limits the rules", [](TPlotSettings&) {}, 2, "    .error-bar-2 {", "symbol-3"},
   };
   for (const Case& c : cases) {
     TPlotSettings s = BaseSettings();
@@ -214,7 +239,7 @@ TEST(SvgDocument, ElementsAreIndentedByGroupDepth) {
   e.AddSymbol(1, 100, 200);
   e.AddSymbol(2, 100, 200);
   e.AddSymbol(3, 100, 200);
-  e.AddSymbol(17, 100, 200);  // no such style: skipped rather than read out of bounds
+  e.AddSymbol(17, 100, 200);      // no such style: skipped rather than read out of bounds
   e.AddBox(4, 10, 300, 30, 100);  // Y2 above Y1
   e.AddBox(4, 10, 100, 30, 300);
   e.AddText(TickStyle, "-40", 28, 590);

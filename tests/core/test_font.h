@@ -14,24 +14,31 @@ inline void Put16(std::string& s, uint32_t v) {
 }
 
 inline uint32_t Get16(std::string_view s, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 8 |
-         static_cast<uint8_t>(s[at + 1]);
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 8 | static_cast<uint8_t>(s[at + 1]);
 }
-inline uint32_t Get32(std::string_view s, size_t at) { return Get16(s, at) << 16 | Get16(s, at + 2); }
+inline uint32_t Get32(std::string_view s, size_t at) {
+  return Get16(s, at) << 16 | Get16(s, at + 2);
+}
 
 // The outlines of the four glyphs: 0 and 1 and 3 simple, 2 one component (glyph 1).
 inline std::string Glyph(int g) {
   std::string s;
   switch (g) {
-    case 0: s = std::string("\x00\x01", 2) + std::string(8, '\x10') + "g0-data!"; break;
-    case 1: s = std::string("\x00\x01", 2) + std::string(8, '\x20') + "glyph-one-bytes!"; break;
+    case 0:
+      s = std::string("\x00\x01", 2) + std::string(8, '\x10') + "g0-data!";
+      break;
+    case 1:
+      s = std::string("\x00\x01", 2) + std::string(8, '\x20') + "glyph-one-bytes!";
+      break;
     case 2:
       s = std::string("\xFF\xFF", 2) + std::string(8, '\x30');
       Put16(s, 0x0000);  // flags: byte arguments, no further component
       Put16(s, 1);       // the component
       s += std::string("\x05\x06", 2);
       break;
-    default: s = std::string("\x00\x01", 2) + std::string(8, '\x40') + "unused!!"; break;
+    default:
+      s = std::string("\x00\x01", 2) + std::string(8, '\x40') + "unused!!";
+      break;
   }
   return s;
 }
@@ -40,14 +47,14 @@ inline std::string Glyph(int g) {
 inline std::map<std::string, std::string> Tables(uint16_t fsType = 0) {
   std::map<std::string, std::string> t;
   std::string head(54, '\0');
-  head[18] = 0x03, head[19] = static_cast<char>(0xE8);  // 1000 units per em
+  head[18] = 0x03, head[19] = static_cast<char>(0xE8);                     // 1000 units per em
   head[36] = static_cast<char>(0xFF), head[37] = static_cast<char>(0x9C);  // xMin -100
-  head[42] = 0x03, head[43] = 0x20;  // yMax 800
+  head[42] = 0x03, head[43] = 0x20;                                        // yMax 800
   t["head"] = head;  // indexToLocFormat 0: short offsets
   std::string hhea(36, '\0');
-  hhea[4] = 0x03, hhea[5] = 0x20;                                   // ascender 800
+  hhea[4] = 0x03, hhea[5] = 0x20;                                        // ascender 800
   hhea[6] = static_cast<char>(0xFF), hhea[7] = static_cast<char>(0x38);  // descender -200
-  hhea[35] = 2;  // two long metrics
+  hhea[35] = 2;                                                          // two long metrics
   t["hhea"] = hhea;
   std::string maxp(6, '\0');
   maxp[0] = 0x00, maxp[1] = 0x01, maxp[5] = 4;

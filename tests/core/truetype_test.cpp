@@ -1,8 +1,9 @@
+#include "core/files/truetype.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/files/truetype.h"
 #include "tests/core/test_font.h"
 
 namespace pellmark {
@@ -113,8 +114,8 @@ TEST(TrueType, LicenceDecidesWhetherOutlinesTravel) {
   const struct {
     uint16_t fsType;
     bool embeddable;
-  } cases[] = {{0x0000, true}, {0x0002, false}, {0x0004, true}, {0x0008, true},
-               {0x0200, false}, {0x0102, false}};
+  } cases[] = {{0x0000, true}, {0x0002, false}, {0x0004, true},
+               {0x0008, true}, {0x0200, false}, {0x0102, false}};
   for (const auto& c : cases) {
     const std::optional<TTrueTypeFont> font = TTrueTypeFont::Read(From(Tables(c.fsType)));
     ASSERT_TRUE(font);

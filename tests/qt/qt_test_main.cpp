@@ -1,8 +1,8 @@
 // Qt tests need a QGuiApplication for fonts; they run on the offscreen platform unless the
 // caller chose another one.
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

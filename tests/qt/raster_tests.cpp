@@ -1,12 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,8 +107,8 @@ TEST_F(PaintFixture, SubgroupLinesStopHalfAPenShortButAxisLinesDoNot) {
   settings_.AxisLineWidth = 4;
   settings_.ErrorBarLineWidth = 8;
   settings_.SubgroupStyles[0].ErrorBarColor = Red;
-  const QImage image = Paint({Element(K::dkErrorBar, 0, 20, 30, 80, 30),
-                              Element(K::dkLine, AxisStyle, 20, 70, 80, 70)});
+  const QImage image = Paint(
+      {Element(K::dkErrorBar, 0, 20, 30, 80, 30), Element(K::dkLine, AxisStyle, 20, 70, 80, 70)});
   // The error bar (width 8) covers 24..76, the axis line 20..80.
   EXPECT_EQ(image.pixel(23, 30), 0u);
   EXPECT_EQ(image.pixel(24, 30), Red);
@@ -148,7 +147,7 @@ TEST(StyleKey, SetAgainOnlyWhenIndexOrKindChanges) {
   };
   const std::vector<Step> steps = {
       {Element(K::dkGroupBegin, -1), false},  // group markers never count
-      {Element(K::dkLine, -1), true},          // the first drawn element always sets it
+      {Element(K::dkLine, -1), true},         // the first drawn element always sets it
       {Element(K::dkLine, -1), false},
       {Element(K::dkGroupEnd, -1), false},
       {Element(K::dkGroupBegin, 0), false},
@@ -205,8 +204,8 @@ TEST(DrawToBitmap, ClearsWithTheBackColourAlphaIncluded) {
   const TLayoutContext ctx{&measurer, 1.0, FullStop};
   for (uint32_t colour : colours) {
     QImage image;
-    DrawToBitmap(TGroupDataSets{}, WindowDefaultSettings(), image, colour, 1.0,
-                 LabelFontFactor, ctx);
+    DrawToBitmap(TGroupDataSets{}, WindowDefaultSettings(), image, colour, 1.0, LabelFontFactor,
+                 ctx);
     // The corner lies in the margin, where nothing is drawn.
     const QColor corner = image.pixelColor(2, 2);
     EXPECT_EQ(corner.alpha(), int(colour >> 24)) << std::hex << colour;
@@ -306,10 +305,8 @@ TEST_F(RasterFileTest, FormatFollowsTheExtensionAtDoubleSize) {
     int cornerAlpha;
   };
   const Case cases[] = {
-      {"a.png", false, -1, "\x89PNG", 0},
-      {"a.tif", false, -1, "II*", 0},
-      {"a.TIFF", false, -1, "II*", 0},
-      {"b.JPG", true, 90, "\xFF\xD8\xFF", 255},
+      {"a.png", false, -1, "\x89PNG", 0},        {"a.tif", false, -1, "II*", 0},
+      {"a.TIFF", false, -1, "II*", 0},           {"b.JPG", true, 90, "\xFF\xD8\xFF", 255},
       {"b.jpeg", true, 90, "\xFF\xD8\xFF", 255},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // disagreement in geometry, colour, style choice or font size shows up as pixels that differ.
 // The PDF must also be what journals ask for: the chart's size, vectors only, text as text
 // with every font embedded.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -10,9 +12,6 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -77,8 +76,7 @@ void Shapes(TPlotSettings& s, std::initializer_list<TSymbolShape> shapes, bool f
 const std::vector<Chart>& Charts() {
   static const std::vector<Chart> charts = {
       {"box plots over columns, open circles",
-       MakeInput({"A", "B", "A", "B", "A", "B"}, {}, 3, 8, 40),
-       [](TPlotSettings&) {}},
+       MakeInput({"A", "B", "A", "B", "A", "B"}, {}, 3, 8, 40), [](TPlotSettings&) {}},
       {"columns with SD error bars, filled squares, grid",
        MakeInput({"A", "B", "C", "A", "B", "C"}, {}, 3, 5, 30),
        [](TPlotSettings& s) {
@@ -86,8 +84,7 @@ const std::vector<Chart>& Charts() {
          s.UseColumnFill = false;
          s.DrawGrid = true;
          s.GridLineWidth = 1;
-         Shapes(s, {TSymbolShape::ssSquare, TSymbolShape::ssSquare, TSymbolShape::ssSquare},
-                true);
+         Shapes(s, {TSymbolShape::ssSquare, TSymbolShape::ssSquare, TSymbolShape::ssSquare}, true);
        }},
       {"min-max box plots, all four shapes, mid-lines",
        MakeInput({"A", "B", "C", "D", "A", "B", "C", "D"}, {}, 2, 6, 50),
@@ -96,13 +93,14 @@ const std::vector<Chart>& Charts() {
          s.ShowColumn = false;
          s.ShowMidlines = true;
          s.Width = 900;
-         Shapes(s, {TSymbolShape::ssCircle, TSymbolShape::ssSquare, TSymbolShape::ssDiamond,
-                    TSymbolShape::ssTriangle},
+         Shapes(s,
+                {TSymbolShape::ssCircle, TSymbolShape::ssSquare, TSymbolShape::ssDiamond,
+                 TSymbolShape::ssTriangle},
                 false);
        }},
       {"X mode with SEM bars, diamonds and triangles, serif labels",
-       MakeInput({"A", "B", "A", "B", "A", "B"}, {"X:0", "X:0", "X:2", "X:2", "X:5", "X:5"}, 3,
-                 4, 20),
+       MakeInput({"A", "B", "A", "B", "A", "B"}, {"X:0", "X:0", "X:2", "X:2", "X:5", "X:5"}, 3, 4,
+                 20),
        [](TPlotSettings& s) {
          s.ErrorBarType = TErrorBarType::ebSEMRepeats;
          s.ShowColumn = false;
@@ -171,9 +169,9 @@ Comparison Compare(const QImage& a, const QImage& b, const QRect& region) {
       if (pb[x] != 0xFFFFFFFFu) c.inkB |= QRect(x, y, 1, 1);
       if (pa[x] == 0xFFFFFFFFu && pb[x] == 0xFFFFFFFFu) continue;
       ++c.ink;
-      const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])),
-                              std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                              std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+      const int d =
+          std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
       if (d > 64) ++c.differ;
     }
   }
@@ -267,11 +265,9 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
                     .contains(QStringLiteral("No syntax or stream encoding errors")));
     // One page of exactly Width x Height at 96 per inch.
     const QString info = Poppler("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     EXPECT_TRUE(info.contains(QRegularExpression(
-        QStringLiteral("Pages:\\s+1\\n"))));
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 x %2 pts")
-                                                     .arg(s.Width * 0.75)
-                                                     .arg(s.Height * 0.75))))
+        QStringLiteral("Page size:\\s+%1 x %2 pts").arg(s.Width * 0.75).arg(s.Height * 0.75))))
         << info.toStdString();
     // No bitmaps: the symbols are paths.
     const QStringList images = Poppler("pdfimages", {"-list", file}).trimmed().split('\n');
@@ -280,7 +276,8 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
     const QStringList fonts = Poppler("pdffonts", {file}).trimmed().split('\n');
     ASSERT_GE(fonts.size(), 3);
     for (int i = 2; i < fonts.size(); ++i)
-      EXPECT_TRUE(fonts[i].contains(QRegularExpression(QStringLiteral("\\s(yes)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
+      EXPECT_TRUE(fonts[i].contains(
+          QRegularExpression(QStringLiteral("\\s(yes)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))))
           << "not embedded: " << fonts[i].toStdString();
     const QString text = Poppler("pdftotext", {file, "-"});
     TDrawElements elements;
@@ -307,8 +304,10 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
     raster = raster.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     page = page.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const Comparison all = Compare(raster, page, raster.rect());
-    for (auto [a, b] : {std::pair{all.inkA.left(), all.inkB.left()}, {all.inkA.top(), all.inkB.top()},
-                        {all.inkA.right(), all.inkB.right()}, {all.inkA.bottom(), all.inkB.bottom()}})
+    for (auto [a, b] : {std::pair{all.inkA.left(), all.inkB.left()},
+                        {all.inkA.top(), all.inkB.top()},
+                        {all.inkA.right(), all.inkB.right()},
+                        {all.inkA.bottom(), all.inkB.bottom()}})
       EXPECT_NEAR(a, b, 1);
     ASSERT_GT(all.ink, 2000);
     EXPECT_LT(static_cast<double>(all.differ) / static_cast<double>(all.ink),

@@ -10,7 +10,8 @@
 
 namespace pellmark::test {
 
-inline TPointFs PackPlaceByPlace(const std::vector<double>& values, double d2, const std::function<double(double)>& valueToY) {
+inline TPointFs PackPlaceByPlace(const std::vector<double>& values, double d2,
+                                 const std::function<double(double)>& valueToY) {
   const size_t n = values.size();
   TPointFs p(n);
   size_t start = 0;

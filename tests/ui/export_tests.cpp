@@ -1,8 +1,8 @@
 // The clipboard's three formats and the read-only preferences store, without a window.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The main window on the offscreen platform: start-up, reading the panel, the update lock,
 // pasting data and a decimal-comma locale.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
-
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -22,9 +21,9 @@
 
 #include "core/chart/axis.h"
 #include "core/chart/labels.h"
+#include "core/files/svg.h"
 #include "core/panel/panel_rules.h"
 #include "core/panel/settings_by_name.h"
-#include "core/files/svg.h"
 #include "ui/form_main.h"
 
 using namespace pellmark;
@@ -148,30 +147,106 @@ class FormTests : public WindowFixture {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("lowY");
     QTest::addColumn<QString>("highY");
-    QTest::addColumn<QString>("shown");     // the edit's text afterwards
-    QTest::addColumn<double>("value");      // the field afterwards
+    QTest::addColumn<QString>("shown");  // the edit's text afterwards
+    QTest::addColumn<double>("value");   // the field afterwards
     QTest::addColumn<bool>("changed");
 
     // Start: width 760 (sample default), height 800, range -80..80 step 40.
-    QTest::newRow("width below limit") << "edWidth" << "50" << "-80" << "80" << "120" << 120.0 << true;
-    QTest::newRow("width above limit") << "edWidth" << "5000" << "-80" << "80" << "3000" << 3000.0 << true;
-    QTest::newRow("width in range, blanks") << "edWidth" << " 500 " << "-80" << "80" << " 500 " << 500.0 << true;
-    QTest::newRow("width text") << "edWidth" << "abc" << "-80" << "80" << "760" << 760.0 << false;
-    QTest::newRow("width zero") << "edWidth" << "0" << "-80" << "80" << "760" << 760.0 << false;
-    QTest::newRow("width negative") << "edWidth" << "-5" << "-80" << "80" << "760" << 760.0 << false;
-    QTest::newRow("height above limit") << "edHeight" << "2500" << "-80" << "80" << "2000" << 2000.0 << true;
-    QTest::newRow("height at lower limit") << "edHeight" << "120" << "-80" << "80" << "120" << 120.0 << true;
-    QTest::newRow("low text") << "edLowY" << "x1" << "-80" << "80" << "-80" << -80.0 << false;
-    QTest::newRow("low beyond double") << "edLowY" << "1e400" << "-80" << "80" << "-80" << -80.0 << false;
-    QTest::newRow("low percent") << "edLowY" << "5%" << "-80" << "80" << "-80" << -80.0 << false;
-    QTest::newRow("low decimal") << "edLowY" << "-12.5" << "-80" << "80" << "-12.5" << -12.5 << true;
-    QTest::newRow("same step") << "edYSteps" << "40" << "-80" << "80" << "40" << 40.0 << false;
-    QTest::newRow("negative step") << "edYSteps" << "-40" << "-80" << "80" << "40" << 40.0 << true;
-    QTest::newRow("zero step") << "edYSteps" << "0" << "-80" << "80" << "40" << 40.0 << true;
-    QTest::newRow("zero step, reversed") << "edYSteps" << "0" << "80" << "-80" << "40" << 40.0 << true;
-    QTest::newRow("zero step, equal limits") << "edYSteps" << "0" << "-10" << "-10" << "5" << 5.0 << true;
-    QTest::newRow("zero step, both zero") << "edYSteps" << "0" << "0" << "0" << "1" << 1.0 << true;
-    QTest::newRow("step text") << "edYSteps" << "a" << "-80" << "80" << "40" << 40.0 << false;
+    QTest::newRow("width below limit") << "edWidth"
+                                       << "50"
+                                       << "-80"
+                                       << "80"
+                                       << "120" << 120.0 << true;
+    QTest::newRow("width above limit") << "edWidth"
+                                       << "5000"
+                                       << "-80"
+                                       << "80"
+                                       << "3000" << 3000.0 << true;
+    QTest::newRow("width in range, blanks") << "edWidth"
+                                            << " 500 "
+                                            << "-80"
+                                            << "80"
+                                            << " 500 " << 500.0 << true;
+    QTest::newRow("width text") << "edWidth"
+                                << "abc"
+                                << "-80"
+                                << "80"
+                                << "760" << 760.0 << false;
+    QTest::newRow("width zero") << "edWidth"
+                                << "0"
+                                << "-80"
+                                << "80"
+                                << "760" << 760.0 << false;
+    QTest::newRow("width negative") << "edWidth"
+                                    << "-5"
+                                    << "-80"
+                                    << "80"
+                                    << "760" << 760.0 << false;
+    QTest::newRow("height above limit") << "edHeight"
+                                        << "2500"
+                                        << "-80"
+                                        << "80"
+                                        << "2000" << 2000.0 << true;
+    QTest::newRow("height at lower limit") << "edHeight"
+                                           << "120"
+                                           << "-80"
+                                           << "80"
+                                           << "120" << 120.0 << true;
+    QTest::newRow("low text") << "edLowY"
+                              << "x1"
+                              << "-80"
+                              << "80"
+                              << "-80" << -80.0 << false;
+    QTest::newRow("low beyond double") << "edLowY"
+                                       << "1e400"
+                                       << "-80"
+                                       << "80"
+                                       << "-80" << -80.0 << false;
+    QTest::newRow("low percent") << "edLowY"
+                                 << "5%"
+                                 << "-80"
+                                 << "80"
+                                 << "-80" << -80.0 << false;
+    QTest::newRow("low decimal") << "edLowY"
+                                 << "-12.5"
+                                 << "-80"
+                                 << "80"
+                                 << "-12.5" << -12.5 << true;
+    QTest::newRow("same step") << "edYSteps"
+                               << "40"
+                               << "-80"
+                               << "80"
+                               << "40" << 40.0 << false;
+    QTest::newRow("negative step") << "edYSteps"
+                                   << "-40"
+                                   << "-80"
+                                   << "80"
+                                   << "40" << 40.0 << true;
+    QTest::newRow("zero step") << "edYSteps"
+                               << "0"
+                               << "-80"
+                               << "80"
+                               << "40" << 40.0 << true;
+    QTest::newRow("zero step, reversed") << "edYSteps"
+                                         << "0"
+                                         << "80"
+                                         << "-80"
+                                         << "40" << 40.0 << true;
+    QTest::newRow("zero step, equal limits") << "edYSteps"
+                                             << "0"
+                                             << "-10"
+                                             << "-10"
+                                             << "5" << 5.0 << true;
+    QTest::newRow("zero step, both zero") << "edYSteps"
+                                          << "0"
+                                          << "0"
+                                          << "0"
+                                          << "1" << 1.0 << true;
+    QTest::newRow("step text") << "edYSteps"
+                               << "a"
+                               << "-80"
+                               << "80"
+                               << "40" << 40.0 << false;
   }
 
   void readSettingsEdits() {
@@ -362,9 +437,11 @@ class FormTests : public WindowFixture {
 
   void pasteResetsRangeAndSize() {
     TForm1& f = *form;
-    const std::pair<TEditBox*, const char*> typed[] = {
-        {f.edWidth, "1500"}, {f.edHeight, "300"}, {f.edLowY, "-5"}, {f.edHighY, "5"},
-        {f.edYSteps, "1"}};
+    const std::pair<TEditBox*, const char*> typed[] = {{f.edWidth, "1500"},
+                                                       {f.edHeight, "300"},
+                                                       {f.edLowY, "-5"},
+                                                       {f.edHighY, "5"},
+                                                       {f.edYSteps, "1"}};
     for (auto [edit, text] : typed) edit->SetText(text);
     QCOMPARE(f.Settings().Height, 300);
     Paste(f, "A\tB\n1\t10\n2\t20\n3\t30\n");
@@ -404,7 +481,7 @@ class FormTests : public WindowFixture {
     QCOMPARE(Cell(f, 5, 0), QString("6.00"));
     QCOMPARE(Cell(f, 1, 1), QString("20.00"));  // the second repeat follows the first
     QCOMPARE(Cell(f, 2, 1), QString("30.00"));
-    QCOMPARE(Cell(f, 3, 1), QString());          // below the last value
+    QCOMPARE(Cell(f, 3, 1), QString());  // below the last value
     QCOMPARE(Cell(f, 1, 2), QString());
     QCOMPARE(HeaderText(f, 3), QString("B"));
     QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 4\n"));
@@ -465,8 +542,9 @@ class FormTests : public WindowFixture {
   void stepThatCannotBeDrawnIsNamed() {
     TForm1& f = *form;
     f.edYSteps->SetText("0.001");
-    QCOMPARE(f.lbMessage->text(),
-             QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
+    QCOMPARE(
+        f.lbMessage->text(),
+        QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
     f.edYSteps->SetText("40");
     QCOMPARE(f.lbMessage->text(), QString());
   }
@@ -698,7 +776,8 @@ class PanelBehaviourTests : public WindowFixture {
     const double py = (middle.y() - picture.top()) / picture.height() * h;
     QCOMPARE(f.lbMessage->text(),
              QString::fromStdString(ValueMessage(ValueAtPictureRow(f.Settings(), py), FullStop)));
-    QVERIFY(std::fabs(ValueAtPictureRow(f.Settings(), py)) < 160.0 / 760 * h / picture.height() + 1e-9);
+    QVERIFY(std::fabs(ValueAtPictureRow(f.Settings(), py)) <
+            160.0 / 760 * h / picture.height() + 1e-9);
     // Beside the picture nothing new is read.
     if (picture.left() >= 2) {
       f.lbMessage->setText("before");
@@ -709,9 +788,9 @@ class PanelBehaviourTests : public WindowFixture {
 
   void hidingAndPresetsDrawOnce() {
     TForm1& f = *form;
-    for (QPushButton* b : {f.btnWembrel, f.btnZIRU, f.btnAutoSize, f.btnAuoRange,
-                           f.btnDecreaseWidth, f.btnIncreaseWidth, f.btnDecreaseSteps,
-                           f.btnIncreaseSteps}) {
+    for (QPushButton* b :
+         {f.btnWembrel, f.btnZIRU, f.btnAutoSize, f.btnAuoRange, f.btnDecreaseWidth,
+          f.btnIncreaseWidth, f.btnDecreaseSteps, f.btnIncreaseSteps}) {
       const int draws = f.DrawCount();
       b->click();
       QVERIFY2(f.DrawCount() - draws <= 1, qPrintable(b->objectName()));
@@ -773,10 +852,10 @@ class PanelBehaviourTests : public WindowFixture {
       QVERIFY2(!seen.contains(key), qPrintable(key));
       seen << key;
     }
-    for (const char* name : {"Width", "Height", "Minimum of Y", "Maximum of Y", "Tick step",
-                             "Axis line colour", "Axis line thickness", "Subgroup 2 symbol",
-                             "Subgroup 2 colour", "Subgroup 2 size", "Wembrel preset|",
-                             "Same size symboles|", "✷|Change image size to default"}) {
+    for (const char* name :
+         {"Width", "Height", "Minimum of Y", "Maximum of Y", "Tick step", "Axis line colour",
+          "Axis line thickness", "Subgroup 2 symbol", "Subgroup 2 colour", "Subgroup 2 size",
+          "Wembrel preset|", "Same size symboles|", "✷|Change image size to default"}) {
       const QString n = QString::fromUtf8(name);
       const auto found = std::any_of(seen.begin(), seen.end(), [&](const QString& k) {
         return n.contains('|') ? k.startsWith(n) : k.section('|', 0, 0) == n;
@@ -811,21 +890,23 @@ QStringList Differences(const TPlotSettings& a, const TPlotSettings& b) {
   QStringList d;
 #define PELLMARK_FIELD(f) \
   if (!(a.f == b.f)) d << #f;
-  PELLMARK_FIELD(Width) PELLMARK_FIELD(Height) PELLMARK_FIELD(LowY) PELLMARK_FIELD(HighY)
-  PELLMARK_FIELD(YStep) PELLMARK_FIELD(BackgroundColor) PELLMARK_FIELD(Margin)
-  PELLMARK_FIELD(TickLength) PELLMARK_FIELD(LabelGap) PELLMARK_FIELD(GroupGap)
-  PELLMARK_FIELD(SubgroupGap) PELLMARK_FIELD(SymbolGap) PELLMARK_FIELD(ShowColumn)
-  PELLMARK_FIELD(UseColumnFill) PELLMARK_FIELD(DrawGrid) PELLMARK_FIELD(ShowMidlines)
-  PELLMARK_FIELD(ShowAllPoints) PELLMARK_FIELD(AxisLineWidth) PELLMARK_FIELD(AxisColor)
-  PELLMARK_FIELD(TickLineWidth) PELLMARK_FIELD(TickColor) PELLMARK_FIELD(GridLineWidth)
-  PELLMARK_FIELD(GridColor) PELLMARK_FIELD(SymbolLineWidth) PELLMARK_FIELD(ColumnLineWidth)
-  PELLMARK_FIELD(ErrorBarLineWidth) PELLMARK_FIELD(ColumnFillColor)
-  PELLMARK_FIELD(ErrorBarType) PELLMARK_FIELD(FontName) PELLMARK_FIELD(FontSize)
+  PELLMARK_FIELD(Width)
+      PELLMARK_FIELD(Height) PELLMARK_FIELD(LowY) PELLMARK_FIELD(HighY) PELLMARK_FIELD(
+          YStep) PELLMARK_FIELD(BackgroundColor) PELLMARK_FIELD(Margin) PELLMARK_FIELD(TickLength)
+          PELLMARK_FIELD(LabelGap) PELLMARK_FIELD(GroupGap) PELLMARK_FIELD(SubgroupGap)
+              PELLMARK_FIELD(SymbolGap) PELLMARK_FIELD(ShowColumn) PELLMARK_FIELD(UseColumnFill)
+                  PELLMARK_FIELD(DrawGrid) PELLMARK_FIELD(ShowMidlines) PELLMARK_FIELD(
+                      ShowAllPoints) PELLMARK_FIELD(AxisLineWidth) PELLMARK_FIELD(AxisColor)
+                      PELLMARK_FIELD(TickLineWidth) PELLMARK_FIELD(TickColor) PELLMARK_FIELD(
+                          GridLineWidth) PELLMARK_FIELD(GridColor) PELLMARK_FIELD(SymbolLineWidth)
+                          PELLMARK_FIELD(ColumnLineWidth) PELLMARK_FIELD(ErrorBarLineWidth)
+                              PELLMARK_FIELD(ColumnFillColor) PELLMARK_FIELD(ErrorBarType)
+                                  PELLMARK_FIELD(FontName) PELLMARK_FIELD(FontSize)
 #undef PELLMARK_FIELD
-  if (a.SubgroupStyles.size() != b.SubgroupStyles.size()) d << "SubgroupStyles.size";
+                                      if (a.SubgroupStyles.size() != b.SubgroupStyles.size()) d
+      << "SubgroupStyles.size";
   for (size_t i = 0; i < std::min(a.SubgroupStyles.size(), b.SubgroupStyles.size()); ++i)
-    if (!(a.SubgroupStyles[i] == b.SubgroupStyles[i]))
-      d << QString("SubgroupStyles[%1]").arg(i);
+    if (!(a.SubgroupStyles[i] == b.SubgroupStyles[i])) d << QString("SubgroupStyles[%1]").arg(i);
   return d;
 }
 
@@ -837,21 +918,29 @@ std::string SvgText(const TGroupDataSets& data, const TPlotSettings& s, const TL
 
 // A setting by its command-line name, changed in the window as a user changes the control.
 void SetInWindow(TForm1& f, const QString& name, const QString& value) {
-  const std::map<QString, TEditBox*> edits = {{"Width", f.edWidth}, {"Height", f.edHeight},
-                                              {"LowY", f.edLowY},   {"HighY", f.edHighY},
+  const std::map<QString, TEditBox*> edits = {{"Width", f.edWidth},
+                                              {"Height", f.edHeight},
+                                              {"LowY", f.edLowY},
+                                              {"HighY", f.edHighY},
                                               {"YStep", f.edYSteps}};
-  const std::map<QString, TBar> bars = {
-      {"GroupGap", TBar::GroupGaps},         {"SubgroupGap", TBar::SubgroupGaps},
-      {"SymbolGap", TBar::SymbolMinGap},     {"AxisLineWidth", TBar::AxisLine},
-      {"TickLineWidth", TBar::TickLine},     {"GridLineWidth", TBar::GridLine},
-      {"SymbolLineWidth", TBar::SymbolLine}, {"ColumnLineWidth", TBar::ColumnLine},
-      {"ErrorBarLineWidth", TBar::ErrorBarLine}};
-  const std::map<QString, QCheckBox*> checks = {
-      {"DrawGrid", f.cbDrawGrid},       {"ShowColumn", f.cbShowColumn},
-      {"ShowMidlines", f.cbShowMidlines}, {"ShowAllPoints", f.cbShowAllPoints},
-      {"UseColumnFill", f.cbColumnFill}, {"BackgroundColor", f.cbFillBackground},
-      {"SameSize", f.cbSameSize},       {"BlackColumnBorder", f.cbBlackColumnLine},
-      {"BlackErrorBars", f.cbBlackErrorBars}};
+  const std::map<QString, TBar> bars = {{"GroupGap", TBar::GroupGaps},
+                                        {"SubgroupGap", TBar::SubgroupGaps},
+                                        {"SymbolGap", TBar::SymbolMinGap},
+                                        {"AxisLineWidth", TBar::AxisLine},
+                                        {"TickLineWidth", TBar::TickLine},
+                                        {"GridLineWidth", TBar::GridLine},
+                                        {"SymbolLineWidth", TBar::SymbolLine},
+                                        {"ColumnLineWidth", TBar::ColumnLine},
+                                        {"ErrorBarLineWidth", TBar::ErrorBarLine}};
+  const std::map<QString, QCheckBox*> checks = {{"DrawGrid", f.cbDrawGrid},
+                                                {"ShowColumn", f.cbShowColumn},
+                                                {"ShowMidlines", f.cbShowMidlines},
+                                                {"ShowAllPoints", f.cbShowAllPoints},
+                                                {"UseColumnFill", f.cbColumnFill},
+                                                {"BackgroundColor", f.cbFillBackground},
+                                                {"SameSize", f.cbSameSize},
+                                                {"BlackColumnBorder", f.cbBlackColumnLine},
+                                                {"BlackErrorBars", f.cbBlackErrorBars}};
   const uint32_t colour = 0xFF000000u | value.mid(1).toUInt(nullptr, 16);
   if (edits.count(name)) {
     edits.at(name)->SetText(value);
@@ -883,10 +972,10 @@ void SetInWindow(TForm1& f, const QString& name, const QString& value) {
 
 QPushButton* WindowButton(TForm1& f, const QString& name) {
   const std::map<QString, QPushButton*> buttons = {
-      {"wembrel", f.btnWembrel},         {"ziru", f.btnZIRU},
-      {"autosize", f.btnAutoSize},       {"autorange", f.btnAuoRange},
-      {"width-", f.btnDecreaseWidth},    {"width+", f.btnIncreaseWidth},
-      {"step-", f.btnDecreaseSteps},     {"step+", f.btnIncreaseSteps}};
+      {"wembrel", f.btnWembrel},      {"ziru", f.btnZIRU},
+      {"autosize", f.btnAutoSize},    {"autorange", f.btnAuoRange},
+      {"width-", f.btnDecreaseWidth}, {"width+", f.btnIncreaseWidth},
+      {"step-", f.btnDecreaseSteps},  {"step+", f.btnIncreaseSteps}};
   return buttons.at(name);
 }
 
@@ -911,55 +1000,60 @@ class WindowAndCommandLineTests : public QObject {
     QTest::newRow("axis width") << "small" << QStringList{"set AxisLineWidth=1"};
     QTest::newRow("grid then tick width")
         << "small" << QStringList{"set GridLineWidth=5", "set TickLineWidth=0.25"};
-    QTest::newRow("snapped bars")
-        << "small" << QStringList{"set GroupGap=0.333", "set SymbolGap=1.04", "set SubgroupGap=0.999"};
-    QTest::newRow("same size")
-        << "three" << QStringList{"set SameSize=false", "set Subgroup2.Size=15",
-                                  "set Subgroup1.Size=4.2", "set SameSize=true"};
+    QTest::newRow("snapped bars") << "small"
+                                  << QStringList{"set GroupGap=0.333", "set SymbolGap=1.04",
+                                                 "set SubgroupGap=0.999"};
+    QTest::newRow("same size") << "three"
+                               << QStringList{"set SameSize=false", "set Subgroup2.Size=15",
+                                              "set Subgroup1.Size=4.2", "set SameSize=true"};
     QTest::newRow("same size row bar") << "three" << QStringList{"set Subgroup3.Size=12"};
     QTest::newRow("black borders")
-        << "three" << QStringList{"set SameSize=false", "set Subgroup1.Size=6",
-                                  "set BlackColumnBorder=false", "set BlackErrorBars=false"};
+        << "three"
+        << QStringList{"set SameSize=false", "set Subgroup1.Size=6", "set BlackColumnBorder=false",
+                       "set BlackErrorBars=false"};
     QTest::newRow("width buttons")
         << "small" << QStringList{"press width+", "press width+", "press width-"};
     QTest::newRow("width floor and limit")
-        << "small" << QStringList{"set Width=210", "press width-", "press width-",
+        << "small" << QStringList{"set Width=210",  "press width-", "press width-",
                                   "set Width=2990", "press width+", "press width+"};
-    QTest::newRow("autosize") << "wide" << QStringList{"set Width=1500", "set Height=300",
-                                                       "set HighY=200000", "press autosize"};
-    QTest::newRow("steps")
-        << "wide" << QStringList{"press step-", "press step-", "press step+", "set LowY=0",
-                                 "press autorange", "press step+"};
+    QTest::newRow("autosize") << "wide"
+                              << QStringList{"set Width=1500", "set Height=300", "set HighY=200000",
+                                             "press autosize"};
+    QTest::newRow("steps") << "wide"
+                           << QStringList{"press step-", "press step-",     "press step+",
+                                          "set LowY=0",  "press autorange", "press step+"};
     QTest::newRow("edits and repairs")
-        << "small" << QStringList{"set LowY=-10", "set HighY=10", "set YStep=0", "press step+",
-                                  "set Height=2500", "set Width=50"};
-    QTest::newRow("controls")
-        << "three" << QStringList{"set ErrorBarType=2", "set ShowColumn=false",
-                                  "set DrawGrid=true", "set Subgroup1.Symbol=5",
-                                  "set Subgroup2.Color=#336699", "set AxisColor=#FF0000",
-                                  "set BackgroundColor=true", "set ShowMidlines=true"};
+        << "small" << QStringList{"set LowY=-10", "set HighY=10",    "set YStep=0",
+                                  "press step+",  "set Height=2500", "set Width=50"};
+    QTest::newRow("controls") << "three"
+                              << QStringList{
+                                     "set ErrorBarType=2",          "set ShowColumn=false",
+                                     "set DrawGrid=true",           "set Subgroup1.Symbol=5",
+                                     "set Subgroup2.Color=#336699", "set AxisColor=#FF0000",
+                                     "set BackgroundColor=true",    "set ShowMidlines=true"};
     QTest::newRow("preset after controls")
-        << "three" << QStringList{"set ErrorBarType=0", "set GroupGap=0.7", "press ziru",
-                                  "press step-"};
+        << "three"
+        << QStringList{"set ErrorBarType=0", "set GroupGap=0.7", "press ziru", "press step-"};
     QTest::newRow("font none and back")
         << "small" << QStringList{"set FontName=None", "set FontName=Times New Roman"};
     QTest::newRow("width, then font size")
         << "wide" << QStringList{"set Width=900", "set FontSize=25", "set FontSize=6"};
     QTest::newRow("font, then autosize and hide")
-        << "three" << QStringList{"set FontName=None", "press autosize", "set FontName=Arial",
-                                  "hide 3", "set FontSize=12", "hide 3"};
-    QTest::newRow("every button")
-        << "wide" << QStringList{"press ziru", "press autosize", "press autorange",
-                                 "press width-", "press width+", "press step-", "press step+",
-                                 "press wembrel"};
+        << "three"
+        << QStringList{"set FontName=None", "press autosize", "set FontName=Arial", "hide 3",
+                       "set FontSize=12",   "hide 3"};
+    QTest::newRow("every button") << "wide" << QStringList{"press ziru",      "press autosize",
+                                                           "press autorange", "press width-",
+                                                           "press width+",    "press step-",
+                                                           "press step+",     "press wembrel"};
     QTest::newRow("order after preset")
-        << "three" << QStringList{"press wembrel", "set TickLineWidth=6", "set GridLineWidth=0.25",
-                                  "set AxisLineWidth=0.5", "set TickColor=#00FF00",
-                                  "set Subgroup2.Size=20", "set SameSize=false",
-                                  "set Subgroup2.Size=3", "set SameSize=true"};
+        << "three"
+        << QStringList{"press wembrel",         "set TickLineWidth=6",   "set GridLineWidth=0.25",
+                       "set AxisLineWidth=0.5", "set TickColor=#00FF00", "set Subgroup2.Size=20",
+                       "set SameSize=false",    "set Subgroup2.Size=3",  "set SameSize=true"};
     QTest::newRow("hide, sizes and range")
-        << "three" << QStringList{"hide 1", "set Subgroup1.Size=11", "set YStep=-5",
-                                  "press step-", "hide 1", "press width+"};
+        << "three" << QStringList{"hide 1", "set Subgroup1.Size=11", "set YStep=-5", "press step-",
+                                  "hide 1", "press width+"};
   }
 
   void sameState() {

@@ -11,12 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
-
 #include <sstream>
 
 #include "core/files/svg.h"
@@ -94,7 +93,7 @@ class SaveCopyTests : public QObject {
       QByteArray format;
       int filter;
     } cases[] = {
-        {"b.JPG", "b.JPG", "jpeg", 1},  {"b.txt", "b.svg", "svg", 2},
+        {"b.JPG", "b.JPG", "jpeg", 1},   {"b.txt", "b.svg", "svg", 2},
         {"b.tiff", "b.tiff", "tiff", 1}, {"c.pdf", "c.pdf", "pdf", 1},
         {"d.png", "d.png", "png", 1},
     };

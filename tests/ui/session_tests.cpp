@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sstream>
 
-#include "core/panel/settings_by_name.h"
 #include "core/files/svg.h"
+#include "core/panel/settings_by_name.h"
 #include "ui/form_main.h"
 
 using namespace pellmark;
@@ -31,7 +30,8 @@ void Paste(TForm1& f, const QString& text) {
   f.btnPaste->click();
 }
 
-const QString Data4 = "Ctrl\tDrug\tCtrl\tDrug\n1.5\t3\t2\t4.25\n2\t3.5\t2.5\t5\n\t\t\t\n1\t4\t3\t4.5\n";
+const QString Data4 =
+    "Ctrl\tDrug\tCtrl\tDrug\n1.5\t3\t2\t4.25\n2\t3.5\t2.5\t5\n\t\t\t\n1\t4\t3\t4.5\n";
 
 }  // namespace
 
