@@ -12,7 +12,9 @@ pkgs=(
   at-spi2-core dbus-x11 python3-pyatspi gir1.2-atspi-2.0
   locales desktop-file-utils appstream dpkg-dev file poppler-utils qpdf
   python3
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
+  libharfbuzz-dev libboost-math-dev
+  fonts-urw-base35 fonts-dejavu-core fonts-noto-cjk
 )
 
 missing=()
