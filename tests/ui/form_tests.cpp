@@ -889,22 +889,39 @@ const std::map<QString, QString> Fixtures = {
 QStringList Differences(const TPlotSettings& a, const TPlotSettings& b) {
   QStringList d;
 #define PELLMARK_FIELD(f) \
-  if (!(a.f == b.f)) d << #f;
-  PELLMARK_FIELD(Width)
-      PELLMARK_FIELD(Height) PELLMARK_FIELD(LowY) PELLMARK_FIELD(HighY) PELLMARK_FIELD(
-          YStep) PELLMARK_FIELD(BackgroundColor) PELLMARK_FIELD(Margin) PELLMARK_FIELD(TickLength)
-          PELLMARK_FIELD(LabelGap) PELLMARK_FIELD(GroupGap) PELLMARK_FIELD(SubgroupGap)
-              PELLMARK_FIELD(SymbolGap) PELLMARK_FIELD(ShowColumn) PELLMARK_FIELD(UseColumnFill)
-                  PELLMARK_FIELD(DrawGrid) PELLMARK_FIELD(ShowMidlines) PELLMARK_FIELD(
-                      ShowAllPoints) PELLMARK_FIELD(AxisLineWidth) PELLMARK_FIELD(AxisColor)
-                      PELLMARK_FIELD(TickLineWidth) PELLMARK_FIELD(TickColor) PELLMARK_FIELD(
-                          GridLineWidth) PELLMARK_FIELD(GridColor) PELLMARK_FIELD(SymbolLineWidth)
-                          PELLMARK_FIELD(ColumnLineWidth) PELLMARK_FIELD(ErrorBarLineWidth)
-                              PELLMARK_FIELD(ColumnFillColor) PELLMARK_FIELD(ErrorBarType)
-                                  PELLMARK_FIELD(FontName) PELLMARK_FIELD(FontSize)
+  if (!(a.f == b.f)) d << #f
+  PELLMARK_FIELD(Width);
+  PELLMARK_FIELD(Height);
+  PELLMARK_FIELD(LowY);
+  PELLMARK_FIELD(HighY);
+  PELLMARK_FIELD(YStep);
+  PELLMARK_FIELD(BackgroundColor);
+  PELLMARK_FIELD(Margin);
+  PELLMARK_FIELD(TickLength);
+  PELLMARK_FIELD(LabelGap);
+  PELLMARK_FIELD(GroupGap);
+  PELLMARK_FIELD(SubgroupGap);
+  PELLMARK_FIELD(SymbolGap);
+  PELLMARK_FIELD(ShowColumn);
+  PELLMARK_FIELD(UseColumnFill);
+  PELLMARK_FIELD(DrawGrid);
+  PELLMARK_FIELD(ShowMidlines);
+  PELLMARK_FIELD(ShowAllPoints);
+  PELLMARK_FIELD(AxisLineWidth);
+  PELLMARK_FIELD(AxisColor);
+  PELLMARK_FIELD(TickLineWidth);
+  PELLMARK_FIELD(TickColor);
+  PELLMARK_FIELD(GridLineWidth);
+  PELLMARK_FIELD(GridColor);
+  PELLMARK_FIELD(SymbolLineWidth);
+  PELLMARK_FIELD(ColumnLineWidth);
+  PELLMARK_FIELD(ErrorBarLineWidth);
+  PELLMARK_FIELD(ColumnFillColor);
+  PELLMARK_FIELD(ErrorBarType);
+  PELLMARK_FIELD(FontName);
+  PELLMARK_FIELD(FontSize);
 #undef PELLMARK_FIELD
-                                      if (a.SubgroupStyles.size() != b.SubgroupStyles.size()) d
-      << "SubgroupStyles.size";
+  if (a.SubgroupStyles.size() != b.SubgroupStyles.size()) d << "SubgroupStyles.size";
   for (size_t i = 0; i < std::min(a.SubgroupStyles.size(), b.SubgroupStyles.size()); ++i)
     if (!(a.SubgroupStyles[i] == b.SubgroupStyles[i])) d << QString("SubgroupStyles[%1]").arg(i);
   return d;
