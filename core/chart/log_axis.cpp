@@ -43,6 +43,12 @@ double Log(TAxisScale scale, double v) {
   return scale == TAxisScale::Log2 ? std::log2(v) : std::log10(v);
 }
 
+// True when the logarithms of a range's ends are too close for their difference to carry
+// more than a few digits.
+bool NoLogSpan(double a, double b) {
+  return !(std::fabs(b - a) > 1e-9 * std::fmax(1.0, std::fmax(std::fabs(a), std::fabs(b))));
+}
+
 // Powers per major tick: 1, 2, 3, 5, 10, 20, 30, 50, 100, ...
 constexpr double kNiceMultipliers[] = {1, 2, 3, 5};
 constexpr double kLargestStep = 1e6;  // beyond any span of powers (2097 for log2)
@@ -250,8 +256,10 @@ double AxisFraction(double v, double lo, double hi, TAxisScale scale) {
     return (v / 2 - lo / 2) / (hi / 2 - lo / 2);
   }
   if (!(v > 0)) return std::numeric_limits<double>::quiet_NaN();
-  const double a = Log(scale, lo);
-  return (Log(scale, v) - a) / (Log(scale, hi) - a);
+  const double a = Log(scale, lo), b = Log(scale, hi);
+  // A range a few steps of rounding wide has no span of logarithms: there the scale is linear.
+  if (NoLogSpan(a, b)) return (v - lo) / (hi - lo);
+  return (Log(scale, v) - a) / (b - a);
 }
 
 double AxisValue(double fraction, double lo, double hi, TAxisScale scale) {
@@ -260,8 +268,9 @@ double AxisValue(double fraction, double lo, double hi, TAxisScale scale) {
     if (std::isfinite(span)) return lo + fraction * span;
     return (lo / 2 + fraction * (hi / 2 - lo / 2)) * 2;
   }
-  const double a = Log(scale, lo);
-  const double x = a + fraction * (Log(scale, hi) - a);
+  const double a = Log(scale, lo), b = Log(scale, hi);
+  if (NoLogSpan(a, b)) return lo + fraction * (hi - lo);
+  const double x = a + fraction * (b - a);
   return scale == TAxisScale::Log2 ? std::exp2(x) : std::pow(10.0, x);
 }
 

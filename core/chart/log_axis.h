@@ -69,9 +69,10 @@ struct TLogTicks {
 // majors. Never more than MaxTickCount majors (the step is raised) nor minors (none then).
 TLogTicks LogTicks(double lo, double hi, double step, TAxisScale scale);
 
-// Where v lies between lo (0) and hi (1) on the scale: linear, or by logarithms (equal steps
-// for equal ratios). On a log scale NaN for v <= 0, which has no place. Values beyond lo..hi
-// give fractions beyond 0..1.
+// Where v lies between lo (0) and hi (1), lo < hi (both above 0 on a log scale): linear, or by
+// logarithms (equal steps for equal ratios; linear again for a range too narrow for its
+// logarithms to differ). On a log scale NaN for v <= 0, which has no place. Values beyond
+// lo..hi give fractions beyond 0..1.
 double AxisFraction(double v, double lo, double hi, TAxisScale scale);
 // The inverse: the value at a fraction of the way from lo to hi.
 double AxisValue(double fraction, double lo, double hi, TAxisScale scale);

@@ -280,6 +280,13 @@ TEST(LogAxisTest, ValueToFractionAndBack) {
     EXPECT_NEAR(f, c.Fraction, 1e-15);
     EXPECT_NEAR(AxisValue(f, c.Lo, c.Hi, c.Scale), c.V, std::fabs(c.V) * 1e-14);
   }
+  // A range a few rounding steps wide: its logarithms are equal, its places are not.
+  const double narrowLo = 1.3075051467559233e-163, narrowHi = 1.3075051467559279e-163;
+  const double middle = AxisFraction(1.3075051467559256e-163, narrowLo, narrowHi, kLog10);
+  EXPECT_GT(middle, 0.4);
+  EXPECT_LT(middle, 0.6);
+  EXPECT_EQ(AxisValue(1, narrowLo, narrowHi, kLog10), narrowHi);
+
   // Nothing at or below 0 has a place on a log scale.
   for (double v : {0.0, -0.0, -5.0, kNaN}) {
     EXPECT_TRUE(std::isnan(AxisFraction(v, 1, 1000, kLog10))) << v;
