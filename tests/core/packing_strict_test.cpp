@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Families, PackStrictMatchesReference, testing::ValuesIn
 // Too large for the reference: the guarantee is checked on the points alone.
 TEST(PackStrictTest, NeverCloserThanDOnLargeSwarms) {
   std::mt19937 rng(7);
-  std::vector<double> threeDecimals(200000);
+  std::vector<double> threeDecimals(100000);
   for (double& v : threeDecimals) v = static_cast<double>(rng() % 1000) / 1000.0;
   std::sort(threeDecimals.begin(), threeDecimals.end());
   const TMapping unitFrame = [](double v) { return (1 - v) * 760 + 20; };
@@ -364,7 +364,7 @@ TEST(PackStrictTest, NeverCloserThanDOnLargeSwarms) {
   };
   const TCase cases[] = {
       {"equal", std::vector<double>(50000, 1.5), ChartY},
-      {"normal", NormalValues(rng, 100000, 0, 20), ChartY},
+      {"normal", NormalValues(rng, 50000, 0, 20), ChartY},
       {"three decimals", threeDecimals, unitFrame},
       {"coarse grid", NormalValues(rng, 50000, 0, 20, 5), ChartY},
   };

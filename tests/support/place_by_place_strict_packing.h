@@ -66,8 +66,14 @@ inline TPointFs PackPlaceByPlaceStrict(const std::vector<double>& values, double
       centre(start, q);
       start = q;
     }
+    // A point D or more away vertically cannot block any place (dx * dx only adds to it).
+    std::vector<size_t> near;
+    for (size_t i = start; i < q; ++i) {
+      const double dy = y(i) - y(q);
+      if (!(dy * dy >= d2)) near.push_back(i);
+    }
     auto isFree = [&](double x) {
-      for (size_t i = start; i < q; ++i) {
+      for (size_t i : near) {
         const double dx = p[placed[i]].X - x, dy = y(i) - y(q);
         if (dx * dx + dy * dy < d2) return false;
       }
