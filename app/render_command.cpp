@@ -291,7 +291,9 @@ int Render(const TRenderArgs& args) {
       SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
       break;
     case TImageFormat::Pdf:
-      SavePdfFile(data, settings, output, ctx);
+      // A label drawn as outlines still looks right; the user hears why it is not text.
+      for (const std::string& notice : SavePdfFile(data, settings, output, ctx))
+        std::cerr << "pellmark render: " << notice << '\n';
       break;
     case TImageFormat::Session:
       // The state reached, for the window to open or for later renders.

@@ -131,9 +131,13 @@ void TForm1::SaveImage(int filterIndex) {
       case TImageFormat::Jpeg:
         SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext);
         break;
-      case TImageFormat::Pdf:
-        SavePdfFile(FData, FModel.Settings, name, FContext);
+      case TImageFormat::Pdf: {
+        QStringList notices;
+        for (const std::string& notice : SavePdfFile(FData, FModel.Settings, name, FContext))
+          notices << QString::fromStdString(notice);
+        if (!notices.isEmpty()) lbMessage->setText(notices.join(' '));
         break;
+      }
       case TImageFormat::Svg:
         SaveSvgFile(FData, FModel.Settings, name, FContext);
         break;
