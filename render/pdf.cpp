@@ -214,12 +214,17 @@ std::string PdfBytes(const TGroupDataSets& data, const TPlotSettings& settings,
     throw std::runtime_error("the chart has no area");
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
+  return PdfOfElements(elements, settings, notices);
+}
+
+}  // namespace
+
+std::string PdfOfElements(const TDrawElements& elements, const TPlotSettings& settings,
+                          std::vector<std::string>* notices) {
   TQtPdfText text(settings);
   return PdfFromElements(elements, settings, LabelFontFactor, &text,
                          std::string("Pellmark ") + Version, notices);
 }
-
-}  // namespace
 
 QByteArray PdfDocument(const TGroupDataSets& data, const TPlotSettings& settings,
                        const TLayoutContext& ctx, std::vector<std::string>* notices) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/chart/labels.h"
+#include "core/chart/layout.h"
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
@@ -16,6 +17,11 @@ namespace pellmark {
 // notices, when given, gets one line for each font whose labels are drawn as outlines.
 QByteArray PdfDocument(const TGroupDataSets& data, const TPlotSettings& settings,
                        const TLayoutContext& ctx, std::vector<std::string>* notices = nullptr);
+
+// The document of an element list already laid out, labels shaped as the raster painter
+// shapes them.
+std::string PdfOfElements(const TDrawElements& elements, const TPlotSettings& settings,
+                          std::vector<std::string>* notices = nullptr);
 
 // Writes the document through the one save routine of chart files and returns its notices
 // (see PdfDocument) for the user; throws std::runtime_error naming the file and the reason on
