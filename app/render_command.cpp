@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -53,8 +54,10 @@ INPUT   TAB-separated text as a spreadsheet copies it (UTF-8): an optional row o
         names (equal names form groups), an optional row of "X:" positions, numeric rows,
         and empty cells between repeats. "-" reads standard input.
 OUTPUT  The format follows the extension (any letter case):
-          .png .tif .tiff   raster at twice the chart size, transparent background
-          .jpg .jpeg        raster at twice the chart size, white background, quality 90
+          .png .tif .tiff   raster at twice the chart size (or --dpi), transparent background;
+                            TIFF compressed without loss (LZW)
+          .jpg .jpeg        raster at twice the chart size (or --dpi), white background,
+                            quality 90
           .svg              SVG vector document
           .pdf              one PDF page of the chart's size, vectors and embedded fonts
           .pellmark         a session file: the input and every control, as reached
@@ -77,6 +80,10 @@ Options
                                width-, width+  the width one rounded step down or up
                                step-, step+    the tick step finer or coarser
                                wembrel, ziru   the preset buttons
+  --dpi N                    resolution of a PNG, TIFF or JPEG file in dots per inch, a
+                             whole number from 72 to 2400: the file is Width x Height x N/96
+                             pixels and says N dpi, so that it prints at the chart's size
+                             (default: twice the chart size, 192 dpi)
   --summary                  also print the statistics summary to standard output
   --quiet                    no notice on standard error about rows the parser left out
   -h, --help                 this text
@@ -139,10 +146,23 @@ struct TRenderArgs {
   std::string Output;
   TFormatSettings Format{};
   std::vector<TPanelAction> Actions;  // a --preset first, then --set and --press in order
+  int Dpi = 0;                        // 0: not given
   bool Summary = false;
   bool Quiet = false;
   bool Help = false;
 };
+
+// A resolution: a whole number of dots per inch that raster files can be written at.
+int ParseDpi(const std::string& value) {
+  int dpi = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, dpi);
+  if (value.empty() || ec != std::errc() || ptr != end || dpi < MinRasterDpi || dpi > MaxRasterDpi)
+    throw TCommandError("invalid resolution \"" + value + "\" for --dpi: expected a whole number " +
+                        "from " + std::to_string(MinRasterDpi) + " to " +
+                        std::to_string(MaxRasterDpi));
+  return dpi;
+}
 
 // Takes the value of an option given as "--name value" or "--name=value".
 bool OptionValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
@@ -176,6 +196,8 @@ TRenderArgs ParseArgs(int argc, char** argv) {
                OptionValue(arg, "--output", i, argc, argv, value)) {
       if (value.empty()) throw TCommandError("the output file name is empty");
       args.Output = value;
+    } else if (OptionValue(arg, "--dpi", i, argc, argv, value)) {
+      args.Dpi = ParseDpi(value);
     } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
       if (value != "." && value != ",")
         throw TCommandError("invalid decimal separator \"" + value + "\": expected . or ,");
@@ -245,6 +267,12 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int Render(const TRenderArgs& args) {
   std::string output = args.Output;
   const TImageFormat kind = FormatForFileName(output);
+  const bool raster =
+      kind == TImageFormat::Png || kind == TImageFormat::Tiff || kind == TImageFormat::Jpeg;
+  if (args.Dpi != 0 && !raster)
+    throw TCommandError("--dpi applies to PNG, TIFF and JPEG files only, not to \"" + output +
+                        "\"");
+  const int dpi = args.Dpi != 0 ? args.Dpi : DefaultRasterDpi;
   CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
   // A session brings its own input, number format and panel.
@@ -285,10 +313,10 @@ int Render(const TRenderArgs& args) {
       break;
     case TImageFormat::Png:
     case TImageFormat::Tiff:
-      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx);
+      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx, dpi);
       break;
     case TImageFormat::Jpeg:
-      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
+      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx, dpi);
       break;
     case TImageFormat::Pdf:
       // A label drawn as outlines still looks right; the user hears why it is not text.
