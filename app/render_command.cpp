@@ -298,6 +298,10 @@ int Render(const TRenderArgs& args) {
   const TPlotSettings& settings = model.Settings;
   const std::string drawingNotice = DrawingNotice(settings, input.Format);
   if (!drawingNotice.empty()) std::cerr << "pellmark render: " << drawingNotice << '\n';
+  // A session may name a font this machine does not have; the chart is drawn all the same.
+  if (kind != TImageFormat::Session && LabelsEnabled(settings))
+    if (const std::string notice = MissingFontNotice(settings.FontName); !notice.empty())
+      std::cerr << "pellmark render: " << notice << '\n';
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
     for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';

@@ -211,13 +211,27 @@ cat >"$WORK/fonts.conf" <<EOF_CONF
 EOF_CONF
 FONTCONFIG_FILE="$WORK/fonts.conf" run "$DATA" -o "$WORK/ok/outlines.pdf" "${SIZE[@]}"
 expect_eq "restricted font: exit" "$code" 0
-expect_eq "restricted font: one notice" "$err" \
-  'pellmark render: The font "DejaVu Sans" cannot be embedded; its labels are drawn as outlines'
+expect_eq "restricted font: told once" "$err" \
+  'pellmark render: The font "Helvetica" is not installed; labels use "DejaVu Sans"
+pellmark render: The font "DejaVu Sans" cannot be embedded; its labels are drawn as outlines'
 expect_eq "restricted font: no font in the file" \
   "$(pdffonts "$WORK/ok/outlines.pdf" 2>&1 | tail -n +3 | wc -l)" 0
 FONTCONFIG_FILE="$WORK/fonts.conf" run "$DATA" -o "$WORK/ok/outlines.png" "${SIZE[@]}"
-expect_eq "restricted font: PNG says nothing" "$code$err" "0"
-rm -f "$WORK/ok/labels.pdf" "$WORK/ok/outlines.pdf" "$WORK/ok/outlines.png"
+expect_eq "restricted font: PNG says only what is missing" "$code$err" \
+  '0pellmark render: The font "Helvetica" is not installed; labels use "DejaVu Sans"'
+# A session may name a font that no installed font answers to: the labels take the default
+# font, embedded, and the user is told.
+run "$DATA" -o "$WORK/state.pellmark" "${SIZE[@]}"
+sed 's/"FontName": "Helvetica"/"FontName": "Frobnitz Grotesk"/' "$WORK/state.pellmark" \
+  >"$WORK/unknown-font.pellmark"
+run "$WORK/unknown-font.pellmark" -o "$WORK/ok/unknown-font.pdf"
+expect_eq "unknown font: exit" "$code" 0
+expect_eq "unknown font: told" "$err" \
+  'pellmark render: The font "Frobnitz Grotesk" is not installed; labels use "DejaVu Sans"'
+expect_eq "unknown font: the default embedded" "$(pdffonts "$WORK/ok/unknown-font.pdf" 2>&1 |
+  grep -cE '^[A-Z]{6}\+DejaVuSans +CID TrueType +Identity-H +yes yes yes')" 1
+rm -f "$WORK/ok/labels.pdf" "$WORK/ok/outlines.pdf" "$WORK/ok/outlines.png" \
+  "$WORK/ok/unknown-font.pdf" "$WORK/state.pellmark" "$WORK/unknown-font.pellmark"
 
 # A link is written through and stays a link.
 ln -s ok/a.svg "$WORK/link.svg"
