@@ -59,7 +59,8 @@ OUTPUT  The format follows the extension (any letter case):
           .jpg .jpeg        raster at twice the chart size (or --dpi), white background,
                             quality 90
           .svg              SVG vector document
-          .pdf              one PDF page of the chart's size, vectors and embedded fonts
+          .pdf              one PDF page of the chart's size: vectors, and labels as text in
+                            embedded fonts
           .pellmark         a session file: the input and every control, as reached
         INPUT may be a session file (.pellmark) too: its data, number format and panel are
         taken as the window showed them, and --set/--press apply after them.
@@ -137,7 +138,9 @@ setting or button, bad value, output folder missing or not writable, summary not
 more than 268435456 cells or 65536 columns of numbers in INPUT, not enough memory), with one
 line on standard error. No output file is created or changed then. A setting that cannot be
 drawn as given (a tick step that would need more than 1000 ticks) is named on standard error;
-the chart is written without it (exit 0).
+the chart is written without it (exit 0). So is a label font that is not installed (the
+labels take the default font) or that cannot be embedded in a PDF (its labels are drawn as
+outlines).
 )HELP";
 }
 

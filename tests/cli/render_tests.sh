@@ -219,6 +219,19 @@ expect_eq "restricted font: no font in the file" \
 FONTCONFIG_FILE="$WORK/fonts.conf" run "$DATA" -o "$WORK/ok/outlines.png" "${SIZE[@]}"
 expect_eq "restricted font: PNG says only what is missing" "$code$err" \
   '0pellmark render: The font "Helvetica" is not installed; labels use "DejaVu Sans"'
+# A Type 1 font beside no OpenType copy of itself: outlines, and the user is told. (Without
+# the system's configuration fontconfig knows no alias, so Helvetica is missing, too.)
+mkdir -p "$WORK/type1"
+cp /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 \
+  /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm "$WORK/type1/" 2>/dev/null
+sed "s|$WORK/fonts|$WORK/type1|" "$WORK/fonts.conf" >"$WORK/type1.conf"
+FONTCONFIG_FILE="$WORK/type1.conf" run "$DATA" -o "$WORK/ok/type1.pdf" "${SIZE[@]}"
+expect_eq "Type 1 only: exit" "$code" 0
+expect_eq "Type 1 only: told" "$err" \
+  'pellmark render: The font "Helvetica" is not installed; labels use "Nimbus Sans"
+pellmark render: The font "Nimbus Sans" cannot be embedded; its labels are drawn as outlines'
+rm -f "$WORK/ok/type1.pdf"
+
 # A session may name a font that no installed font answers to: the labels take the default
 # font, embedded, and the user is told.
 run "$DATA" -o "$WORK/state.pellmark" "${SIZE[@]}"
