@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -53,10 +54,13 @@ INPUT   TAB-separated text as a spreadsheet copies it (UTF-8): an optional row o
         names (equal names form groups), an optional row of "X:" positions, numeric rows,
         and empty cells between repeats. "-" reads standard input.
 OUTPUT  The format follows the extension (any letter case):
-          .png .tif .tiff   raster at twice the chart size, transparent background
-          .jpg .jpeg        raster at twice the chart size, white background, quality 90
+          .png .tif .tiff   raster at twice the chart size (or --dpi), transparent background;
+                            TIFF compressed without loss (LZW)
+          .jpg .jpeg        raster at twice the chart size (or --dpi), white background,
+                            quality 90
           .svg              SVG vector document
-          .pdf              one PDF page of the chart's size, vectors and embedded fonts
+          .pdf              one PDF page of the chart's size: vectors, and labels as text in
+                            embedded fonts
           .pellmark         a session file: the input and every control, as reached
         INPUT may be a session file (.pellmark) too: its data, number format and panel are
         taken as the window showed them, and --set/--press apply after them.
@@ -77,6 +81,10 @@ Options
                                width-, width+  the width one rounded step down or up
                                step-, step+    the tick step finer or coarser
                                wembrel, ziru   the preset buttons
+  --dpi N                    resolution of a PNG, TIFF or JPEG file in dots per inch, a
+                             whole number from 72 to 2400: the file is Width x Height x N/96
+                             pixels and says N dpi, so that it prints at the chart's size
+                             (default: twice the chart size, 192 dpi)
   --summary                  also print the statistics summary to standard output
   --quiet                    no notice on standard error about rows the parser left out
   -h, --help                 this text
@@ -130,7 +138,9 @@ setting or button, bad value, output folder missing or not writable, summary not
 more than 268435456 cells or 65536 columns of numbers in INPUT, not enough memory), with one
 line on standard error. No output file is created or changed then. A setting that cannot be
 drawn as given (a tick step that would need more than 1000 ticks) is named on standard error;
-the chart is written without it (exit 0).
+the chart is written without it (exit 0). So is a label font that is not installed (the
+labels take the default font) or that cannot be embedded in a PDF (its labels are drawn as
+outlines).
 )HELP";
 }
 
@@ -139,10 +149,23 @@ struct TRenderArgs {
   std::string Output;
   TFormatSettings Format{};
   std::vector<TPanelAction> Actions;  // a --preset first, then --set and --press in order
+  int Dpi = 0;                        // 0: not given
   bool Summary = false;
   bool Quiet = false;
   bool Help = false;
 };
+
+// A resolution: a whole number of dots per inch that raster files can be written at.
+int ParseDpi(const std::string& value) {
+  int dpi = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, dpi);
+  if (value.empty() || ec != std::errc() || ptr != end || dpi < MinRasterDpi || dpi > MaxRasterDpi)
+    throw TCommandError("invalid resolution \"" + value + "\" for --dpi: expected a whole number " +
+                        "from " + std::to_string(MinRasterDpi) + " to " +
+                        std::to_string(MaxRasterDpi));
+  return dpi;
+}
 
 // Takes the value of an option given as "--name value" or "--name=value".
 bool OptionValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
@@ -176,6 +199,8 @@ TRenderArgs ParseArgs(int argc, char** argv) {
                OptionValue(arg, "--output", i, argc, argv, value)) {
       if (value.empty()) throw TCommandError("the output file name is empty");
       args.Output = value;
+    } else if (OptionValue(arg, "--dpi", i, argc, argv, value)) {
+      args.Dpi = ParseDpi(value);
     } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
       if (value != "." && value != ",")
         throw TCommandError("invalid decimal separator \"" + value + "\": expected . or ,");
@@ -245,6 +270,12 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int Render(const TRenderArgs& args) {
   std::string output = args.Output;
   const TImageFormat kind = FormatForFileName(output);
+  const bool raster =
+      kind == TImageFormat::Png || kind == TImageFormat::Tiff || kind == TImageFormat::Jpeg;
+  if (args.Dpi != 0 && !raster)
+    throw TCommandError("--dpi applies to PNG, TIFF and JPEG files only, not to \"" + output +
+                        "\"");
+  const int dpi = args.Dpi != 0 ? args.Dpi : DefaultRasterDpi;
   CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
   // A session brings its own input, number format and panel.
@@ -270,6 +301,10 @@ int Render(const TRenderArgs& args) {
   const TPlotSettings& settings = model.Settings;
   const std::string drawingNotice = DrawingNotice(settings, input.Format);
   if (!drawingNotice.empty()) std::cerr << "pellmark render: " << drawingNotice << '\n';
+  // A session may name a font this machine does not have; the chart is drawn all the same.
+  if (kind != TImageFormat::Session && LabelsEnabled(settings))
+    if (const std::string notice = MissingFontNotice(settings.FontName); !notice.empty())
+      std::cerr << "pellmark render: " << notice << '\n';
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
     for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';
@@ -285,13 +320,15 @@ int Render(const TRenderArgs& args) {
       break;
     case TImageFormat::Png:
     case TImageFormat::Tiff:
-      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx);
+      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx, dpi);
       break;
     case TImageFormat::Jpeg:
-      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
+      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx, dpi);
       break;
     case TImageFormat::Pdf:
-      SavePdfFile(data, settings, output, ctx);
+      // A label drawn as outlines still looks right; the user hears why it is not text.
+      for (const std::string& notice : SavePdfFile(data, settings, output, ctx))
+        std::cerr << "pellmark render: " << notice << '\n';
       break;
     case TImageFormat::Session:
       // The state reached, for the window to open or for later renders.

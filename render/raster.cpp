@@ -372,20 +372,44 @@ QByteArray EncoderFor(const QString& fileName) {
 
 }  // namespace
 
+QSize RasterFileSize(const TPlotSettings& settings, int dpi) {
+  const double scale = dpi / 96.0;
+  return {ScaledPixels(settings.Width, scale), ScaledPixels(settings.Height, scale)};
+}
+
 void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
                     const QString& fileName, bool whiteBackground, int quality,
-                    const TLayoutContext& ctx) {
+                    const TLayoutContext& ctx, int dpi) {
   const QByteArray format = EncoderFor(fileName);
   if (format.isEmpty())
     Fail(fileName,
          "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
+  if (dpi < MinRasterDpi || dpi > MaxRasterDpi)
+    Fail(fileName, QStringLiteral("a resolution of %1 dpi is out of range %2 to %3")
+                       .arg(dpi)
+                       .arg(MinRasterDpi)
+                       .arg(MaxRasterDpi));
+  const QSize size = RasterFileSize(settings, dpi);
+  if (static_cast<long long>(size.width()) * size.height() > MaxRasterPixels)
+    Fail(fileName, QStringLiteral("at %1 dpi the image would have %2 x %3 pixels, more than the "
+                                  "%4 million possible; choose a lower resolution")
+                       .arg(dpi)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(MaxRasterPixels / 1'000'000));
 
   QImage image;
-  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0, LabelFontFactor,
-               ctx);
+  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, dpi / 96.0,
+               LabelFontFactor, ctx);
   if (image.isNull()) Fail(fileName, "the chart has no pixels");
-  // Straight alpha is what every PNG and TIFF reader understands.
-  image = image.convertToFormat(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  // Straight alpha is what every PNG and TIFF reader understands; converted in place, as the
+  // image may be large.
+  image.convertTo(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  // The file's physical size is the chart's: Width image units of 1/96 inch. (The 72 dpi the
+  // painting used is for fonts only.)
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
 
   // Encoded in memory first, then written by the one save routine of every chart file.
   QByteArray bytes;
@@ -394,6 +418,8 @@ void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (quality >= 0) writer.setQuality(quality);
+    // Qt's TIFF encoder: 1 is LZW, which every TIFF reader decodes.
+    if (format == "tiff") writer.setCompression(1);
     if (!writer.write(image)) {
       // The encoders of some formats fail without saying why.
       Fail(fileName, writer.error() == QImageWriter::UnknownError

@@ -1,11 +1,13 @@
 #pragma once
 // The chart painted with QPainter, and raster image files.
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "core/chart/labels.h"
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
+#include "core/files/save_names.h"
 
 namespace pellmark {
 
@@ -14,11 +16,17 @@ namespace pellmark {
 void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QImage& image,
                   uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx);
 
-// PNG and TIFF: scale 2, transparent; JPEG: scale 2 on white, quality 90. The encoder follows
-// the extension. Writes through a temporary file renamed over the target only on success;
-// throws std::runtime_error naming the file and the reason on any failure.
+// The pixels of a raster file of the chart at dpi: Round(Width x dpi / 96) by
+// Round(Height x dpi / 96), halves to even.
+QSize RasterFileSize(const TPlotSettings& settings, int dpi);
+
+// PNG and TIFF: transparent; JPEG: on white, quality 90; at dpi (MinRasterDpi..MaxRasterDpi),
+// tagged with it (PNG pHYs, TIFF resolution, JPEG JFIF density); TIFF compressed without
+// loss (LZW). The encoder follows the extension. Writes through a temporary file renamed
+// over the target only on success; throws std::runtime_error naming the file and the reason
+// on any failure (a resolution out of range or giving more than MaxRasterPixels included).
 void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
                     const QString& fileName, bool whiteBackground, int quality,
-                    const TLayoutContext& ctx);
+                    const TLayoutContext& ctx, int dpi = DefaultRasterDpi);
 
 }  // namespace pellmark

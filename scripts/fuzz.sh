@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_axis fuzz_parse fuzz_settings fuzz_svg fuzz_truetype fuzz_raster); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_axis fuzz_parse fuzz_settings fuzz_svg fuzz_pdf_fonts fuzz_raster); fi
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -30,4 +30,12 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex);
 // A name that is no raster, PDF or session name is written as SVG and gets the extension ".svg".
 TImageFormat FormatForFileName(std::string& fileName);
 
+// Raster files are Width x Height x dpi / 96 pixels (image units are 1/96 inch) and say dpi
+// in their metadata, so that they print at the chart's size. The default is twice the chart's
+// size, 192 dpi.
+inline constexpr int DefaultRasterDpi = 192;
+inline constexpr int MinRasterDpi = 72, MaxRasterDpi = 2400;
+// More pixels than this are refused: the image alone would take 600 MB.
+inline constexpr long long MaxRasterPixels = 150'000'000;
+
 }  // namespace pellmark
