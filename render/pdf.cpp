@@ -170,7 +170,7 @@ void SavePdfFile(const TGroupDataSets& data, const TPlotSettings& settings,
   try {
     bytes = PdfBytes(data, settings, ctx);
   } catch (const std::exception& e) {
-    throw std::runtime_error("cannot write \"" + fileName + "\": " + e.what());
+    throw std::runtime_error("cannot write \"" + fileName + "\": " + WriteFailureReason(e));
   }
   WriteFileAtomically(fileName, bytes);
 }
