@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -47,14 +48,38 @@ constexpr uint16_t Windows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 std::string FromWindows1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
+  // The UTF-8 of each byte from 0x80 up, and the exact size of the text, so that the text
+  // is written once into a buffer of its own size.
+  struct TCode {
+    char Bytes[3];
+    uint8_t Size;
+  };
+  static const std::array<TCode, 128> codes = [] {
+    std::array<TCode, 128> t{};
+    for (unsigned c = 0x80; c < 0x100; ++c) {
+      std::string u;
+      AppendUtf8(u, c < 0xA0 ? Windows1252High[c - 0x80] : c);
+      TCode& code = t[c - 0x80];
+      code.Size = static_cast<uint8_t>(u.size());
+      std::memcpy(code.Bytes, u.data(), u.size());
+    }
+    return t;
+  }();
+  size_t size = bytes.size();
+  for (const char ch : bytes)
+    if (static_cast<unsigned char>(ch) >= 0x80)
+      size += codes[static_cast<unsigned char>(ch) - 0x80].Size - 1u;
+  std::string out(size, '\0');
+  char* o = out.data();
   for (const char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-      out += ch;
-    else
-      AppendUtf8(out, c < 0xA0 ? Windows1252High[c - 0x80] : c);
+    if (c < 0x80) {
+      *o++ = ch;
+    } else {
+      const TCode& code = codes[c - 0x80];
+      std::memcpy(o, code.Bytes, code.Size);
+      o += code.Size;
+    }
   }
   return out;
 }
