@@ -281,6 +281,13 @@ for c in "${bad_sessions[@]}"; do
   expect_contains "bad session [${c##*|}]: message" "$err" "${c##*|}"
   expect_eq "bad session [${c##*|}]: no file" "$(ls "$WORK/ok/bad.svg" 2>/dev/null)" ""
 done
+# A session made from a Windows-1252 file is UTF-8 JSON that other readers take, names intact.
+printf 'Gr\xf6\xdfe\tB\n1\t2\n' >"$WORK/latin1.tsv"
+run "$WORK/latin1.tsv" -o "$WORK/ok/latin1.pellmark"
+expect_eq "Latin-1 session: exit" "$code" 0
+expect_eq "Latin-1 session: JSON with the name" \
+  "$(python3 -c "import json,sys; print(json.load(open(sys.argv[1], encoding='utf-8'))['input'].split()[0])" "$WORK/ok/latin1.pellmark")" \
+  "Größe"
 # A session larger than any session can be is refused before it is read.
 truncate -s $(((1 << 30) + 1)) "$WORK/huge.pellmark"
 if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
