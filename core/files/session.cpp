@@ -1,5 +1,7 @@
 #include "core/files/session.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "core/chart/settings.h"
@@ -110,8 +112,7 @@ TJson PanelJson(const TPanel& p) {
 
 // An item index as written; CheckPanel decides whether the list has it.
 int ItemOf(const TJson& j, const std::string& what) {
-  const int64_t v = j.AsInt(what);
-  return v < -1 || v > 1000 ? -1 : static_cast<int>(v);
+  return static_cast<int>(std::clamp<int64_t>(j.AsInt(what), INT_MIN, INT_MAX));
 }
 
 TPanel PanelOf(const TJson& o, TFormatSettings fs) {
