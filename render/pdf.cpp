@@ -239,7 +239,7 @@ std::vector<std::string> SavePdfFile(const TGroupDataSets& data, const TPlotSett
   try {
     bytes = PdfBytes(data, settings, ctx, &notices);
   } catch (const std::exception& e) {
-    throw std::runtime_error("cannot write \"" + fileName + "\": " + e.what());
+    throw std::runtime_error("cannot write \"" + fileName + "\": " + WriteFailureReason(e));
   }
   WriteFileAtomically(fileName, bytes);
   return notices;

@@ -245,7 +245,12 @@ class TForm1 : public QWidget {
   QString FSaveFileName;            // the name it holds, without folder
   int FSaveDpi = DefaultRasterDpi;  // the raster files' resolution it offers
   QString FOpenFolder;              // where the open dialog opens
-  bool FPlaced = false;             // placed on its screen at the first show
+  // The text read from the CSV file opened last and where its rows lie in the file.
+  struct TInputLines {
+    QString Text;
+    TCsvLines Lines;
+  } FInputLines;
+  bool FPlaced = false;  // placed on its screen at the first show
   // Undo steps share their input texts (QString is shared on copy): a step costs the panel's
   // values, not the data.
   struct TUndoStep {

@@ -26,6 +26,10 @@ std::string NamePartOf(std::string_view fileName);
 // (".png" for the PNG filter index, ".svg" otherwise), or "Untitled" with that extension.
 std::string ProposedFileName(std::string_view currentName, int filterIndex);
 
+// A format by its name or extension without the dot, any letter case: svg, png, tif, tiff,
+// jpg, jpeg, pdf, pellmark. False for any other text.
+bool FormatByName(std::string_view name, TImageFormat& format);
+
 // The format for a confirmed name by its lower-cased extension, whatever filter was chosen.
 // A name that is no raster, PDF or session name is written as SVG and gets the extension ".svg".
 TImageFormat FormatForFileName(std::string& fileName);

@@ -71,6 +71,9 @@ cases=(
   "2|--dpi applies to PNG, TIFF and JPEG files only|$DATA -o @/out/keep.svg --dpi 300"
   "2|--dpi applies to PNG, TIFF and JPEG files only|$DATA -o @/out/a.pdf --dpi 300"
   "2|more than the 150 million possible|$DATA -o @/out/a.tif --dpi 2400 --set Width=3000 --set Height=2000"
+  "2|unknown format \"gif\": expected svg, png, tif, jpg, pdf or pellmark|$DATA -o @/out/a.svg --format gif"
+  "2|--format png does not match the output|$DATA -o @/out/a.svg --format png"
+  "2|--format pdf does not match the output|$DATA -o @/out/a --format pdf"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$case"
@@ -232,17 +235,16 @@ expect_eq "Type 1 only: told" "$err" \
 pellmark render: The font "Nimbus Sans" cannot be embedded; its labels are drawn as outlines'
 rm -f "$WORK/ok/type1.pdf"
 
-# A session may name a font that no installed font answers to: the labels take the default
-# font, embedded, and the user is told.
+# A session's font is one of the panel's: any other name is refused with the reason, and no
+# file is written. (A font of the list that this machine lacks is said above.)
 run "$DATA" -o "$WORK/state.pellmark" "${SIZE[@]}"
 sed 's/"FontName": "Helvetica"/"FontName": "Frobnitz Grotesk"/' "$WORK/state.pellmark" \
   >"$WORK/unknown-font.pellmark"
 run "$WORK/unknown-font.pellmark" -o "$WORK/ok/unknown-font.pdf"
-expect_eq "unknown font: exit" "$code" 0
+expect_eq "unknown font: exit" "$code" 2
 expect_eq "unknown font: told" "$err" \
-  'pellmark render: The font "Frobnitz Grotesk" is not installed; labels use "DejaVu Sans"'
-expect_eq "unknown font: the default embedded" "$(pdffonts "$WORK/ok/unknown-font.pdf" 2>&1 |
-  grep -cE '^[A-Z]{6}\+DejaVuSans +CID TrueType +Identity-H +yes yes yes')" 1
+  "pellmark render: cannot open $WORK/unknown-font.pellmark: invalid value \"Frobnitz Grotesk\" for FontName: expected None, Helvetica, Arial, Calibri, Cambria or Times New Roman"
+expect_eq "unknown font: no file" "$(test -e "$WORK/ok/unknown-font.pdf" && echo yes)" ""
 rm -f "$WORK/ok/labels.pdf" "$WORK/ok/outlines.pdf" "$WORK/ok/outlines.png" \
   "$WORK/ok/unknown-font.pdf" "$WORK/state.pellmark" "$WORK/unknown-font.pellmark"
 
@@ -322,5 +324,105 @@ run "$WORK/new.pellmark" -o "$WORK/ok/x.svg"
 expect_eq "newer session exit" "$code" 2
 expect_contains "newer session message" "$err" "newer Pellmark"
 expect_eq "newer session: no file" "$(ls "$WORK/ok/x.svg" 2>/dev/null)" ""
+
+# Devices, pipes and the command's own output are written into as they are (no ".svg" added,
+# no temporary beside them), in the format of --format; a file's extension still decides.
+run "$DATA" -o /dev/null "${SIZE[@]}"
+expect_eq "/dev/null: exit" "$code" 0
+expect_eq "/dev/null: silent" "$out$err" ""
+expect_eq "/dev/null: no /dev/null.svg" "$(ls /dev/null.svg 2>/dev/null)" ""
+"$PELLMARK" render "$DATA" -o /dev/stdout "${SIZE[@]}" >"$WORK/ok/stdout.svg"
+expect_eq "/dev/stdout to a file: exit" "$?" 0
+cmp -s "$WORK/ok/stdout.svg" "$WORK/ok/a.svg"
+expect_eq "/dev/stdout: the chart of the file" "$?" 0
+# format | first bytes
+streams=("png|89504e47" "tif|49492a00" "jpeg|ffd8ffe0" "pdf|25504446" "PELLMARK|7b0a2020" "svg|3c737667")
+for f in "${streams[@]}"; do
+  IFS='|' read -r format bytes <<<"$f"
+  first=$("$PELLMARK" render "$DATA" -o /dev/stdout --format "$format" "${SIZE[@]}" | od -An -tx1 -N4 | tr -d ' \n')
+  expect_eq "--format $format through a pipe" "$first" "$bytes"
+done
+run "$DATA" -o "$WORK/ok/fmt.png" --format png "${SIZE[@]}"
+expect_eq "--format agreeing with the extension" "$code $(magic "$WORK/ok/fmt.png")" "0 89504e47"
+run "$DATA" -o /dev/full
+expect_eq "/dev/full: exit" "$code" 2
+expect_contains "/dev/full: message" "$err" 'cannot write "/dev/full": No space left on device'
+
+# Standard input is the input file too: a chart is never written over its own data.
+cp "$DATA" "$WORK/piped.svg"
+"$PELLMARK" render - -o "$WORK/piped.svg" <"$WORK/piped.svg" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "stdin is the output: exit" "$?" 2
+expect_contains "stdin is the output: message" "$(cat "$WORK/stderr")" "it is the input file"
+cmp -s "$DATA" "$WORK/piped.svg"
+expect_eq "stdin is the output: data kept" "$?" 0
+
+# The headless command needs no display, whatever platform the environment names.
+for platform in xcb wayland bogus; do
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=$platform "$PELLMARK" render "$DATA" \
+    -o "$WORK/ok/qpa.svg" "${SIZE[@]}" >"$WORK/stdout" 2>"$WORK/stderr"
+  expect_eq "QT_QPA_PLATFORM=$platform: exit" "$?" 0
+  expect_eq "QT_QPA_PLATFORM=$platform: silent" "$(cat "$WORK/stdout" "$WORK/stderr")" ""
+  cmp -s "$WORK/ok/qpa.svg" "$WORK/ok/a.svg"
+  expect_eq "QT_QPA_PLATFORM=$platform: the same chart" "$?" 0
+done
+
+# File names are bytes: a name that is not UTF-8 is the file written, in every format, and
+# never another file whose name decodes alike.
+odd=$(printf 'data\xef\xbf\xbd.png')
+cp "$DATA" "$WORK/$odd"
+run "$WORK/$odd" -o "$WORK/$(printf 'data\xff.png')"
+expect_eq "name not UTF-8: exit" "$code" 0
+cmp -s "$DATA" "$WORK/$odd"
+expect_eq "name not UTF-8: the input kept" "$?" 0
+expect_eq "name not UTF-8: the PNG under its own name" "$(magic "$WORK/$(printf 'data\xff.png')")" "89504e47"
+latin=$WORK/$(printf 'Gr\xf6\xdfe')
+mkdir -p "$latin"
+for ext in svg png tif jpg pdf pellmark; do
+  run "$DATA" -o "$latin/$(printf '\xb5m').$ext" "${SIZE[@]}"
+  expect_eq "Latin-1 folder: .$ext exit" "$code" 0
+done
+expect_eq "Latin-1 folder: every file" "$(ls "$latin" | wc -l)" 6
+
+# Sessions of version 1 open to the figure they drew.
+for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v1_*.pellmark; do
+  run "$f" -o "$WORK/ok/v1.svg"
+  expect_eq "$(basename "$f"): exit" "$code" 0
+  cmp -s "$WORK/ok/v1.svg" "${f%.pellmark}.svg"
+  expect_eq "$(basename "$f"): the same SVG" "$?" 0
+done
+
+# A session holds nothing a user could not set: a font name that would end the SVG's style
+# sheet, a row colour with transparency, a number with a leading zero, a key given twice.
+session=$(cat "$WORK/ok/state.pellmark")
+# bad session text | part of the message
+bad_sessions=(
+  "${session/\"FontName\": \"Helvetica\"/\"FontName\": \"Helvetica; \} </style><script>alert(1)</script><style> .x \{\"}|FontName"
+  "${session/\"Color\": \"#FF/\"Color\": \"#80}|opaque colour"
+  "${session/\"version\": 1/\"version\": 01}|leading zero"
+  "${session/\"Width\":/\"Width\": \"900\", \"Width\":}|duplicate key \"Width\""
+)
+for c in "${bad_sessions[@]}"; do
+  text=${c%|*}
+  printf '%s' "$text" >"$WORK/bad.pellmark"
+  run "$WORK/bad.pellmark" -o "$WORK/ok/bad.svg"
+  expect_eq "bad session [${c##*|}]: exit" "$code" 2
+  expect_contains "bad session [${c##*|}]: message" "$err" "${c##*|}"
+  expect_eq "bad session [${c##*|}]: no file" "$(ls "$WORK/ok/bad.svg" 2>/dev/null)" ""
+done
+# A session made from a Windows-1252 file is UTF-8 JSON that other readers take, names intact.
+printf 'Gr\xf6\xdfe\tB\n1\t2\n' >"$WORK/latin1.tsv"
+run "$WORK/latin1.tsv" -o "$WORK/ok/latin1.pellmark"
+expect_eq "Latin-1 session: exit" "$code" 0
+expect_eq "Latin-1 session: JSON with the name" \
+  "$(python3 -c "import json,sys; print(json.load(open(sys.argv[1], encoding='utf-8'))['input'].split()[0])" "$WORK/ok/latin1.pellmark")" \
+  "Größe"
+# A session larger than any session can be is refused before it is read.
+truncate -s $(((1 << 30) + 1)) "$WORK/huge.pellmark"
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" render \"$WORK/huge.pellmark\" -o \"$WORK/ok/huge.svg\"" 2>&1)
+  expect_eq "huge session: exit" "$?" 2
+  expect_contains "huge session: message" "$err" "the file is larger than a session can be (1 GiB)"
+fi
+rm -f "$WORK/huge.pellmark"
 
 finish

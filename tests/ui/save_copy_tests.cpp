@@ -269,7 +269,12 @@ class SaveCopyTests : public QObject {
         const auto* model = qobject_cast<QStandardItemModel*>(combo->model());
         seen.disabled1200 = !model->item(combo->findData(1200))->isEnabled();
         combo->setCurrentIndex(combo->findData(dpi));
-        dialog->selectFile(path);
+        // As a user does: the folder, then the name typed. (selectFile races the folder's
+        // listing, which Qt loads in the background and which may put the old name back.)
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) return dialog->reject();
+        edit->setText(QFileInfo(path).fileName());
         static_cast<QDialog*>(dialog)->accept();  // as the Save button does
       });
       timer->start(10);
