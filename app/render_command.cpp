@@ -263,7 +263,7 @@ std::string Reason(int error) { return std::error_code(error, std::generic_categ
 }
 
 [[maybe_unused]] void CheckOutputFolder(const std::string& fileName) {
-  const std::string folder = FolderOf(fileName);
+  const std::string folder = DirectoryOf(fileName);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0)
     throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder +

@@ -482,8 +482,7 @@ class TParser {
       for (size_t i = 0; i < subgroups.size(); ++i) {
         auto& sg = subgroups[i];
         key = sg.Name;
-        for (char& c : key)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        for (char& c : key) c = LowerAscii(c);
         const int nameIndex = names.try_emplace(key, static_cast<int>(names.size())).first->second;
         const int slot = nameIndex % 6;
         if (out_.SlotTaken(slot)) out_.NewGroup();

@@ -56,7 +56,7 @@ std::string FormatInt(int64_t v) {
   return std::string(buf, res.ptr);
 }
 
-std::string FormatG(double v, TFormatSettings fs) {
+std::string FormatGeneral15(double v, TFormatSettings fs) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";

@@ -10,15 +10,6 @@ namespace {
 
 inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void SplitText(std::string_view text, char delimiter, TStringViews& parts) {
@@ -164,6 +155,49 @@ bool AllStartWith(const TStringViews& parts, std::string_view prefix, bool allow
     if (ignoreCase ? !EqualsNoCase(head, prefix) : head != prefix) return false;
   }
   return true;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool ParseHexColor(std::string_view text, uint32_t& argb) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  uint32_t c = 0;
+  for (char ch : text.substr(1)) {
+    int d = -1;
+    if (ch >= '0' && ch <= '9')
+      d = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+      d = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+      d = ch - 'A' + 10;
+    if (d < 0) return false;
+    c = (c << 4) | static_cast<uint32_t>(d);
+  }
+  argb = text.size() == 7 ? (c | 0xFF000000u) : c;
+  return true;
+}
+
+std::string HexColorText(uint32_t argb) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string s = "#";
+  for (int shift = 28; shift >= 0; shift -= 4) s += hex[(argb >> shift) & 15];
+  return s;
 }
 
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text) {

@@ -48,6 +48,19 @@ void AppendUtf8(std::string& out, uint32_t codePoint);
 // shown escaped as \xHH, so that data cannot send escape sequences to the user's terminal.
 std::string TerminalSafe(std::string_view text);
 
+// ASCII letter case: names, extensions, keywords and list items compare without it; other
+// bytes (UTF-8 included) compare as they are.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// Colours as text: "#RRGGBB" (opaque) or "#AARRGGBB", hex digits in either case. False for
+// anything else.
+bool ParseHexColor(std::string_view text, uint32_t& argb);
+// "#AARRGGBB" in capitals.
+std::string HexColorText(uint32_t argb);
+
 // Index of the first part equal to text without regard to ASCII letter case, -1 if none.
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text);
 int AppendPart(std::vector<std::string>& parts, std::string_view text);

@@ -21,6 +21,17 @@ TJson TJson::Number(double v) {
   return j;
 }
 
+TJson TJson::Single(float v) {
+  TJson j;
+  j.Kind = TKind::Number;
+  if (!std::isfinite(v)) v = 0;
+  char buf[32];
+  // Shortest text that reads back as the same float: a bar at 0.35 is written 0.35.
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  j.Text.assign(buf, res.ptr);
+  return j;
+}
+
 TJson TJson::Number(int64_t v) {
   TJson j;
   j.Kind = TKind::Number;
@@ -220,24 +231,6 @@ class Reader {
     n.Kind = TJson::TKind::Number;
     n.Text.assign(t_.substr(start, i_ - start));
     return n;
-  }
-
-  static void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   uint32_t Hex4() {

@@ -15,32 +15,9 @@ const std::vector<std::pair<std::string, std::string>>& SaveFilters() {
   return filters;
 }
 
-std::string ExtensionOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  const size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  return std::string(fileName.substr(dot));
-}
-
-std::string FolderPartOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  return slash == std::string_view::npos ? std::string()
-                                         : std::string(fileName.substr(0, slash + 1));
-}
-
-std::string NamePartOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
-}
-
 namespace {
 std::string WithoutExtension(std::string_view fileName) {
   return std::string(fileName.substr(0, fileName.size() - ExtensionOf(fileName).size()));
-}
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 }  // namespace
 
@@ -50,28 +27,43 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex) {
   return WithoutExtension(currentName) + ext;
 }
 
-bool FormatByName(std::string_view name, TImageFormat& format) {
-  if (name.empty() || name.find_first_of("./") != std::string_view::npos) return false;
-  const std::string ext = "." + Lower(std::string(name));
-  if (ext == ".svg") {
-    format = TImageFormat::Svg;
-    return true;
+bool ImageFormatOf(TFileKind kind, TImageFormat& format) {
+  switch (kind) {
+    case TFileKind::Text:
+    case TFileKind::Csv:
+      return false;
+    case TFileKind::Session:
+      format = TImageFormat::Session;
+      return true;
+    case TFileKind::Svg:
+      format = TImageFormat::Svg;
+      return true;
+    case TFileKind::Png:
+      format = TImageFormat::Png;
+      return true;
+    case TFileKind::Tiff:
+      format = TImageFormat::Tiff;
+      return true;
+    case TFileKind::Jpeg:
+      format = TImageFormat::Jpeg;
+      return true;
+    case TFileKind::Pdf:
+      format = TImageFormat::Pdf;
+      return true;
   }
-  std::string probe = "x" + ext;
-  format = FormatForFileName(probe);
-  return format != TImageFormat::Svg;
+  return false;
+}
+
+bool FormatByName(std::string_view name, TImageFormat& format) {
+  TFileKind kind{};
+  return FileKindOfExtension(name, kind) && ImageFormatOf(kind, format);
 }
 
 TImageFormat FormatForFileName(std::string& fileName) {
-  const std::string ext = Lower(ExtensionOf(fileName));
-  if (ext == ".png") return TImageFormat::Png;
-  if (ext == ".tif" || ext == ".tiff") return TImageFormat::Tiff;
-  if (ext == ".jpg" || ext == ".jpeg") return TImageFormat::Jpeg;
-  if (ext == ".pdf") return TImageFormat::Pdf;
-  if (ext == ".pellmark") return TImageFormat::Session;
+  TImageFormat format = TImageFormat::Svg;
+  if (ImageFormatOf(FileKindOf(fileName), format)) return format;
   // A name that ends in a folder stays as it is, for the save to refuse; no hidden ".svg".
-  if (ext != ".svg" && !NamePartOf(fileName).empty())
-    fileName = WithoutExtension(fileName) + ".svg";
+  if (!FileNameOf(fileName).empty()) fileName = WithoutExtension(fileName) + ".svg";
   return TImageFormat::Svg;
 }
 

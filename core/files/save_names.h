@@ -6,21 +6,23 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/file_kinds.h"
+
 namespace pellmark {
 
 // What a confirmed name is written as; Session is the .pellmark file of data and panel.
 enum class TImageFormat { Svg, Png, Tiff, Jpeg, Pdf, Session };
+// The format a file kind is written in; false for the kinds that are input only (text, CSV).
+bool ImageFormatOf(TFileKind kind, TImageFormat& format);
 
 // The dialog's file types as (description, patterns separated by ';'), index 1 first.
 const std::vector<std::pair<std::string, std::string>>& SaveFilters();
 inline constexpr int SvgFilterIndex = 1;
 inline constexpr int PngFilterIndex = 2;
 
-// The extension of a name: from the last "." after the last "/", dot included; empty if none.
-std::string ExtensionOf(std::string_view fileName);
-// The folder part, up to and including the last "/" (empty when there is none), and the rest.
-std::string FolderPartOf(std::string_view fileName);
-std::string NamePartOf(std::string_view fileName);
+// Until the window takes the new names: the folder prefix and the file name of a path.
+inline std::string FolderPartOf(std::string_view fileName) { return FolderPrefixOf(fileName); }
+inline std::string NamePartOf(std::string_view fileName) { return FileNameOf(fileName); }
 
 // The name the dialog proposes: the name it holds with its extension replaced by the button's
 // (".png" for the PNG filter index, ".svg" otherwise), or "Untitled" with that extension.

@@ -42,10 +42,10 @@ TEST(SaveNames, FormatByTheLowerCasedExtension) {
 }
 
 TEST(SaveNames, FolderAndNameParts) {
-  EXPECT_EQ(FolderPartOf("/home/u/charts/a.svg"), "/home/u/charts/");
-  EXPECT_EQ(NamePartOf("/home/u/charts/a.svg"), "a.svg");
-  EXPECT_EQ(FolderPartOf("a.svg"), "");
-  EXPECT_EQ(NamePartOf("a.svg"), "a.svg");
+  EXPECT_EQ(FolderPrefixOf("/home/u/charts/a.svg"), "/home/u/charts/");
+  EXPECT_EQ(FileNameOf("/home/u/charts/a.svg"), "a.svg");
+  EXPECT_EQ(FolderPrefixOf("a.svg"), "");
+  EXPECT_EQ(FileNameOf("a.svg"), "a.svg");
   EXPECT_EQ(ExtensionOf("/a.b/c"), "");
   ASSERT_EQ(SaveFilters().size(), 7u);
   EXPECT_EQ(SaveFilters()[0].first, "Scalable Vector Graphics files (*.svg)");

@@ -453,9 +453,9 @@ class FormTests : public WindowFixture {
     QCOMPARE(f.Settings().Height, 800);
     double low = 0, high = 0, step = 0;
     QVERIFY(AutoRange(f.Data(), low, high, step));
-    QCOMPARE(f.edLowY->text(), QString::fromStdString(FormatG(low)));
-    QCOMPARE(f.edHighY->text(), QString::fromStdString(FormatG(high)));
-    QCOMPARE(f.edYSteps->text(), QString::fromStdString(FormatG(step)));
+    QCOMPARE(f.edLowY->text(), QString::fromStdString(FormatGeneral15(low)));
+    QCOMPARE(f.edHighY->text(), QString::fromStdString(FormatGeneral15(high)));
+    QCOMPARE(f.edYSteps->text(), QString::fromStdString(FormatGeneral15(step)));
     QCOMPARE(f.Settings().HighY, high);
     QCOMPARE(f.LabelAllowance(), allowance);
   }
