@@ -19,7 +19,7 @@
 
 namespace pellmark {
 
-inline constexpr int SessionVersion = 1;
+inline constexpr int SessionVersion = 2;
 inline constexpr const char* SessionExtension = ".pellmark";
 // Larger files are refused before they are parsed.
 inline constexpr size_t MaxSessionBytes = size_t{1} << 30;

@@ -383,8 +383,8 @@ for ext in svg png tif jpg pdf pellmark; do
 done
 expect_eq "Latin-1 folder: every file" "$(ls "$latin" | wc -l)" 6
 
-# Sessions of version 1 open to the figure they drew.
-for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v1_*.pellmark; do
+# Sessions of every version open to the figure they drew.
+for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v*_*.pellmark; do
   run "$f" -o "$WORK/ok/v1.svg"
   expect_eq "$(basename "$f"): exit" "$code" 0
   cmp -s "$WORK/ok/v1.svg" "${f%.pellmark}.svg"
@@ -397,8 +397,8 @@ session=$(cat "$WORK/ok/state.pellmark")
 # bad session text | part of the message
 bad_sessions=(
   "${session/\"FontName\": \"Helvetica\"/\"FontName\": \"Helvetica; \} </style><script>alert(1)</script><style> .x \{\"}|FontName"
-  "${session/\"Color\": \"#FF/\"Color\": \"#80}|opaque colour"
-  "${session/\"version\": 1/\"version\": 01}|leading zero"
+  "${session/\"Subgroup1.Color\": \"#FF/\"Subgroup1.Color\": \"#80}|opaque colour"
+  "${session/\"version\": 2/\"version\": 02}|leading zero"
   "${session/\"Width\":/\"Width\": \"900\", \"Width\":}|duplicate key \"Width\""
 )
 for c in "${bad_sessions[@]}"; do
