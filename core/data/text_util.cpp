@@ -200,6 +200,32 @@ std::string HexColorText(uint32_t argb) {
   return s;
 }
 
+void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
+                   size_t width) {
+  size_t at = column;
+  bool first = true;
+  while (!text.empty()) {
+    const size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    // The characters of a word, not its bytes, decide whether it fits.
+    size_t length = 0;
+    for (char c : word) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    if (!first && at + 1 + length > width) {
+      out += '\n';
+      out.append(indent, ' ');
+      at = indent;
+    } else if (!first) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += length;
+    first = false;
+  }
+  out += '\n';
+}
+
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text) {
   for (size_t i = 0; i < parts.size(); ++i)
     if (EqualsNoCase(parts[i], text)) return static_cast<int>(i);

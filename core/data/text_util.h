@@ -61,6 +61,11 @@ bool ParseHexColor(std::string_view text, uint32_t& argb);
 // "#AARRGGBB" in capitals.
 std::string HexColorText(uint32_t argb);
 
+// Appends text wrapped at width (in characters), the lines after the first indented by indent;
+// column is where the text starts on the first line. Breaks at blanks only. Ends the line.
+void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
+                   size_t width = 92);
+
 // Index of the first part equal to text without regard to ASCII letter case, -1 if none.
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text);
 int AppendPart(std::vector<std::string>& parts, std::string_view text);

@@ -255,21 +255,4 @@ TSession ReadSessionFile(const std::string& name) {
   }
 }
 
-TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs) {
-  TLoadedInput in;
-  if (!IsSessionFileName(name)) {
-    TDataInput data = ReadDataInput(name, fs);
-    in.Notice = InputNotice(data, name == "-" ? "standard input" : name);
-    in.Text = std::move(data.Text);
-    in.Lines = std::move(data.Lines);
-    in.Format = fs;
-    return in;
-  }
-  TSession s = ReadSessionFile(name);
-  in.Text = std::move(s.Input);
-  in.Format = s.Format;
-  in.Panel = std::move(s.Panel);
-  return in;
-}
-
 }  // namespace pellmark

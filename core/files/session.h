@@ -8,12 +8,11 @@
 //     "input": "A\tB\n1\t2\n",            the input text, unchanged
 //     "panel": { "Width": "960", ... } }  every control by name (see WriteSession)
 // Every later version of Pellmark reads every earlier version.
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/data/csv.h"
+#include "core/data/csv.h"  // for the window, until it includes what it uses
 #include "core/data/format.h"
 #include "core/panel/panel.h"
 
@@ -51,16 +50,5 @@ TSession ReadSessionFile(const std::string& name);
 
 // True for a file name ending in ".pellmark" (letter case ignored).
 bool IsSessionFileName(std::string_view fileName);
-
-// What the commands draw from: a data file (TAB-separated or CSV, read with fs), or a session
-// file with its own input, number format and panel.
-struct TLoadedInput {
-  std::string Text;
-  TFormatSettings Format{};
-  std::optional<TPanel> Panel;
-  TCsvLines Lines;     // a CSV file's rows; ToFileLines turns a parse's rows into its lines
-  std::string Notice;  // how a data file was read, when the user should know (InputNotice)
-};
-TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs);
 
 }  // namespace pellmark

@@ -482,33 +482,6 @@ void CheckControl(const TSettingRow& row, TPanel& panel, TFormatSettings fs) {
 
 namespace {
 
-// Appends text wrapped at width, every line after the first indented by indent.
-void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
-                   size_t width) {
-  size_t at = column;
-  bool first = true;
-  while (!text.empty()) {
-    const size_t space = text.find(' ');
-    const std::string_view word = text.substr(0, space);
-    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-    // The characters of a word, not its bytes, decide whether it fits.
-    size_t length = 0;
-    for (char c : word) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    if (!first && at + 1 + length > width) {
-      out += '\n';
-      out.append(indent, ' ');
-      at = indent;
-    } else if (!first) {
-      out += ' ';
-      ++at;
-    }
-    out += word;
-    at += length;
-    first = false;
-  }
-  out += '\n';
-}
-
 std::string ValuesText(const TSettingRow& row) {
   switch (row.Kind) {
     case TControlKind::SizeEdit:

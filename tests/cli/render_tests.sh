@@ -44,6 +44,8 @@ cases=(
   "2|more than one input|$DATA $DATA -o @/out/a.svg"
   "2|unknown option \"--bogus\"|$DATA -o @/out/a.svg --bogus"
   "2|-o needs a value|$DATA -o"
+  "2|--quiet takes no value|$DATA -o @/out/a.svg --quiet=yes"
+  "2|unknown option \"-x\"|$DATA -o @/out/a.svg -x"
   "2|valid names: Width Height|$DATA -o @/out/a.svg --set Bogus=1"
   "2|NAME=VALUE|$DATA -o @/out/a.svg --set Width"
   "2|expected a whole number|$DATA -o @/out/a.svg --set Width=abc"
@@ -319,6 +321,17 @@ expect_eq "session renders the same chart" "$?" 0
 run "$WORK/ok/state.pellmark" -o "$WORK/ok/more.svg" --set DrawGrid=false
 expect_eq "set after session" "$(grep -c 'grid-line' "$WORK/ok/more.svg")" 0
 expect_eq "summary of a session" "$("$PELLMARK" summary "$WORK/ok/state.pellmark")" "$("$PELLMARK" summary "$DATA")"
+# Every name of a session's panel is a --set name, and its value a --set value: the data with
+# the session's controls set one by one draw the session's chart.
+mapfile -t sets < <(python3 -c '
+import json, sys
+for k, v in json.load(open(sys.argv[1], encoding="utf-8"))["panel"].items():
+    print("--set"); print("%s=%s" % (k, str(v).lower() if isinstance(v, bool) else v))
+' "$WORK/ok/state.pellmark")
+run "$DATA" -o "$WORK/ok/by-names.svg" "${sets[@]}"
+expect_eq "session names as --set: exit" "$code" 0
+cmp -s "$WORK/ok/by-names.svg" "$WORK/ok/from-session.svg"
+expect_eq "session names as --set: the session's chart" "$?" 0
 printf '{"format": "pellmark-session", "version": 9}' >"$WORK/new.pellmark"
 run "$WORK/new.pellmark" -o "$WORK/ok/x.svg"
 expect_eq "newer session exit" "$code" 2
