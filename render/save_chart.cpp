@@ -1,8 +1,10 @@
 #include "render/save_chart.h"
 
 #include <QByteArray>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/files/atomic_file.h"
 #include "core/files/svg.h"
@@ -11,57 +13,64 @@
 
 namespace pellmark {
 
+namespace {
+
+// Every format but SVG is made in memory before the file is touched; notices gets what the
+// PDF's fonts could not do.
+QByteArray ChartBytes(TImageFormat format, const TChartJob& job,
+                      std::vector<std::string>& notices) {
+  switch (format) {
+    case TImageFormat::Png:
+    case TImageFormat::Tiff:
+    case TImageFormat::Jpeg:
+      return RasterImageBytes(job.Data, job.Settings, format, job.Context, job.Dpi);
+    case TImageFormat::Pdf:
+      return PdfDocument(job.Data, job.Settings, job.Context, &notices);
+    case TImageFormat::Svg:
+    case TImageFormat::Session:
+      break;
+  }
+  throw std::logic_error("no bytes for this format");
+}
+
+}  // namespace
+
 std::vector<std::string> SaveChart(const std::string& fileName, TImageFormat format,
                                    const TChartJob& job, TSaveTarget target) {
+  auto write = [&](const std::function<void(std::ostream&)>& content) {
+    if (target == TSaveTarget::File)
+      WriteFileAtomically(fileName, content);
+    else
+      WriteToStream(fileName, content);
+  };
+  auto writeBytes = [&](std::string_view bytes) {
+    write([bytes](std::ostream& out) {
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+  };
   std::vector<std::string> notices;
-  if (target == TSaveTarget::File) {
-    switch (format) {
-      case TImageFormat::Svg:
-        SaveSvgFile(job.Data, job.Settings, fileName, job.Context);
-        break;
-      case TImageFormat::Png:
-      case TImageFormat::Tiff:
-        SaveRasterFile(job.Data, job.Settings, fileName, false, -1, job.Context, job.Dpi);
-        break;
-      case TImageFormat::Jpeg:
-        SaveRasterFile(job.Data, job.Settings, fileName, true, 90, job.Context, job.Dpi);
-        break;
-      case TImageFormat::Pdf:
-        notices = SavePdfFile(job.Data, job.Settings, fileName, job.Context);
-        break;
-      case TImageFormat::Session:
-        if (!job.Session) throw std::logic_error("a session file needs the session");
-        WriteFileAtomically(fileName, WriteSession(*job.Session));
-        break;
+  switch (format) {
+    case TImageFormat::Svg:
+      write([&](std::ostream& out) { WriteSvgDocument(job.Data, job.Settings, out, job.Context); });
+      break;
+    case TImageFormat::Session:
+      if (!job.Session) throw std::logic_error("a session file needs the session");
+      writeBytes(WriteSession(*job.Session));
+      break;
+    case TImageFormat::Png:
+    case TImageFormat::Tiff:
+    case TImageFormat::Jpeg:
+    case TImageFormat::Pdf: {
+      QByteArray bytes;
+      try {
+        bytes = ChartBytes(format, job, notices);
+      } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write \"" + fileName + "\": " + WriteFailureReason(e));
+      }
+      writeBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+      break;
     }
-    return notices;
   }
-  WriteToStream(fileName, [&](std::ostream& out) {
-    std::string bytes;
-    switch (format) {
-      case TImageFormat::Svg:
-        WriteSvgDocument(job.Data, job.Settings, out, job.Context);
-        return;
-      case TImageFormat::Png:
-      case TImageFormat::Tiff:
-      case TImageFormat::Jpeg: {
-        const QByteArray image =
-            RasterImageBytes(job.Data, job.Settings, format, job.Context, job.Dpi);
-        bytes.assign(image.constData(), static_cast<size_t>(image.size()));
-        break;
-      }
-      case TImageFormat::Pdf: {
-        const QByteArray pdf = PdfDocument(job.Data, job.Settings, job.Context, &notices);
-        bytes.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
-        break;
-      }
-      case TImageFormat::Session:
-        if (!job.Session) throw std::logic_error("a session file needs the session");
-        bytes = WriteSession(*job.Session);
-        break;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  });
   return notices;
 }
 

@@ -51,9 +51,15 @@ void AppendFixed3(std::string& s, double value) {
 }
 
 std::string FormatInt(int64_t v) {
+  std::string s;
+  AppendInt(s, v);
+  return s;
+}
+
+void AppendInt(std::string& s, long long v) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  s.append(buf, res.ptr);
 }
 
 std::string FormatGeneral15(double v, TFormatSettings fs) {

@@ -13,8 +13,9 @@ struct TFormatSettings {
 // The SVG and every machine-readable output always use a full stop.
 inline constexpr TFormatSettings FullStop{'.'};
 
-// "%d": a decimal integer without padding.
+// "%d": a decimal integer without padding; AppendInt appends it.
 std::string FormatInt(int64_t v);
+void AppendInt(std::string& s, long long v);
 
 // The general form with at most 15 significant digits, as the edits and the status line show
 // numbers (not printf's "%g", which keeps 6 digits and writes "1e-06"): fixed notation without

@@ -200,6 +200,16 @@ std::string HexColorText(uint32_t argb) {
   return s;
 }
 
+std::string QuotedText(std::string_view text) {
+  // Appending in place: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
 void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
                    size_t width) {
   size_t at = column;

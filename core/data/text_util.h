@@ -61,6 +61,9 @@ bool ParseHexColor(std::string_view text, uint32_t& argb);
 // "#AARRGGBB" in capitals.
 std::string HexColorText(uint32_t argb);
 
+// text in double quotes, as messages name a value.
+std::string QuotedText(std::string_view text);
+
 // Appends text wrapped at width (in characters), the lines after the first indented by indent;
 // column is where the text starts on the first line. Breaks at blanks only. Ends the line.
 void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,

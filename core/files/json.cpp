@@ -10,27 +10,26 @@ namespace pellmark {
 
 TJson::TJson() = default;
 
-TJson TJson::Number(double v) {
+namespace {
+
+// The shortest text that reads back as the same value of its type, whatever the locale: a
+// single at 0.35 is written 0.35, not 0.3499999940395355.
+template <typename T>
+TJson NumberOf(T v) {
   TJson j;
-  j.Kind = TKind::Number;
+  j.Kind = TJson::TKind::Number;
   if (!std::isfinite(v)) v = 0;
   char buf[32];
-  // Shortest text that reads back as the same double, whatever the locale.
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   j.Text.assign(buf, res.ptr);
   return j;
 }
 
-TJson TJson::Single(float v) {
-  TJson j;
-  j.Kind = TKind::Number;
-  if (!std::isfinite(v)) v = 0;
-  char buf[32];
-  // Shortest text that reads back as the same float: a bar at 0.35 is written 0.35.
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  j.Text.assign(buf, res.ptr);
-  return j;
-}
+}  // namespace
+
+TJson TJson::Number(double v) { return NumberOf(v); }
+
+TJson TJson::Single(float v) { return NumberOf(v); }
 
 TJson TJson::Number(int64_t v) {
   TJson j;

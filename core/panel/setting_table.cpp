@@ -249,20 +249,10 @@ std::vector<TSettingRow> MakeTable() {
 
 // --- values as --set takes them ---
 
-std::string Quoted(std::string_view s) {
-  // Appending in place: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
-}
-
 [[noreturn]] void BadValue(std::string_view name, std::string_view value,
                            std::string_view expected) {
   std::string message = "invalid value ";
-  message += Quoted(value);
+  message += QuotedText(value);
   message += " for ";
   message += name;
   message += ": expected ";
@@ -502,7 +492,7 @@ std::string ValuesText(const TSettingRow& row) {
       std::string s;
       for (const std::string& item : row.Items) {
         if (!s.empty()) s += " | ";
-        s += item.find(' ') == std::string::npos ? item : Quoted(item);
+        s += item.find(' ') == std::string::npos ? item : QuotedText(item);
       }
       return s + ": ";
     }
@@ -525,7 +515,7 @@ std::string SettingsHelp() {
     if (showDefault) {
       std::string def = row.Default;
       if (row.Kind == TControlKind::ItemList && row.Row < 0)
-        def = Quoted(row.Items[static_cast<size_t>(std::stoi(row.Default))]);
+        def = QuotedText(row.Items[static_cast<size_t>(std::stoi(row.Default))]);
       text += " (default " + def + ")";
     }
     out += "  ";
@@ -540,7 +530,7 @@ std::string SettingsHelp() {
     if (row.Kind == TControlKind::ItemList && row.Row < 0) {
       for (size_t i = 0; i < row.Items.size(); ++i) {
         out.append(indent + 2, ' ');
-        out += std::to_string(i) + " " + Quoted(row.Items[i]) + "\n";
+        out += std::to_string(i) + " " + QuotedText(row.Items[i]) + "\n";
       }
     }
     if (row.Row == 0 && row.Kind == TControlKind::ItemList) {

@@ -1,20 +1,8 @@
 #include "core/panel/settings_by_name.h"
 
+#include "core/data/text_util.h"
+
 namespace pellmark {
-
-namespace {
-
-std::string Quoted(std::string_view s) {
-  // Appending in place: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
-}
-
-}  // namespace
 
 void CheckPanel(TPanel& p, TFormatSettings fs) {
   for (const TSettingRow& row : SettingTable()) CheckControl(row, p, fs);
@@ -23,7 +11,7 @@ void CheckPanel(TPanel& p, TFormatSettings fs) {
 TSettingAssignment ParseAssignment(std::string_view text) {
   const size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq == 0)
-    throw TSettingsError("--set needs NAME=VALUE, got " + Quoted(text));
+    throw TSettingsError("--set needs NAME=VALUE, got " + QuotedText(text));
   return {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
 }
 
@@ -36,7 +24,7 @@ std::vector<std::string> SettingNames() {
 void SetByName(TPanelModel& m, const TSettingAssignment& assignment, const TPanelEnv& env) {
   const TSettingRow* row = FindSetting(assignment.Name);
   if (!row) {
-    std::string message = "unknown setting " + Quoted(assignment.Name) + "; valid names:";
+    std::string message = "unknown setting " + QuotedText(assignment.Name) + "; valid names:";
     for (const TSettingRow& r : SettingTable()) message += " " + r.Name;
     throw TSettingsError(message);
   }
@@ -48,13 +36,13 @@ void SetByName(TPanelModel& m, const TSettingAssignment& assignment, const TPane
 TButton ParsePreset(std::string_view name) {
   TButton b{};
   if (FindButton(name, b) && (b == TButton::Wembrel || b == TButton::Ziru)) return b;
-  throw TSettingsError("unknown preset " + Quoted(name) + ": expected wembrel or ziru");
+  throw TSettingsError("unknown preset " + QuotedText(name) + ": expected wembrel or ziru");
 }
 
 TButton ParseButton(std::string_view name) {
   TButton b{};
   if (FindButton(name, b)) return b;
-  std::string message = "unknown button " + Quoted(name) + ": expected";
+  std::string message = "unknown button " + QuotedText(name) + ": expected";
   for (int i = 0; i < ButtonCount; ++i) {
     message += ' ';
     message += ButtonName(static_cast<TButton>(i));
