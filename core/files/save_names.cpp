@@ -28,30 +28,17 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex) {
 }
 
 bool ImageFormatOf(TFileKind kind, TImageFormat& format) {
-  switch (kind) {
-    case TFileKind::Text:
-    case TFileKind::Csv:
-      return false;
-    case TFileKind::Session:
-      format = TImageFormat::Session;
-      return true;
-    case TFileKind::Svg:
-      format = TImageFormat::Svg;
-      return true;
-    case TFileKind::Png:
-      format = TImageFormat::Png;
-      return true;
-    case TFileKind::Tiff:
-      format = TImageFormat::Tiff;
-      return true;
-    case TFileKind::Jpeg:
-      format = TImageFormat::Jpeg;
-      return true;
-    case TFileKind::Pdf:
-      format = TImageFormat::Pdf;
-      return true;
+  static constexpr std::pair<TFileKind, TImageFormat> written[] = {
+      {TFileKind::Svg, TImageFormat::Svg},   {TFileKind::Png, TImageFormat::Png},
+      {TFileKind::Tiff, TImageFormat::Tiff}, {TFileKind::Jpeg, TImageFormat::Jpeg},
+      {TFileKind::Pdf, TImageFormat::Pdf},   {TFileKind::Session, TImageFormat::Session},
+  };
+  for (const auto& [k, f] : written) {
+    if (k != kind) continue;
+    format = f;
+    return true;
   }
-  return false;
+  return false;  // text and CSV are read, never written
 }
 
 bool FormatByName(std::string_view name, TImageFormat& format) {

@@ -45,13 +45,19 @@ TEST(Session, RoundTripKeepsEveryControlAndTheInput) {
   EXPECT_NE(WriteSession(Changed()).find("\"version\": 2"), std::string::npos);
 }
 
+namespace {
+// text with the first from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+}  // namespace
+
 TEST(Session, RefusesWhatIsNoGoodSession) {
   const std::string good = WriteSession(Changed());
   auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string t = good;
-    const size_t at = t.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return t.replace(at, from.size(), to);
+    return Replaced(good, from, to);
   };
   struct Case {
     std::string text;
@@ -195,10 +201,7 @@ TEST(Session, Version1ReadsToThePanelItHeld) {
   // The checks of version 1 stand: its own names in the messages.
   const std::string v1 = FixtureText("v1_wembrel_styled.pellmark");
   auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string t = v1;
-    const size_t at = t.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return t.replace(at, from.size(), to);
+    return Replaced(v1, from, to);
   };
   const std::pair<std::string, const char*> cases[] = {
       {replaced("\"ErrorBarItem\": 2", "\"ErrorBarItem\": 9"), "ErrorBarType=9 is out of range"},
