@@ -128,6 +128,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   NameControls();
   WireEvents();
   Guarded([this] { FormCreate(); });
+  MarkSaved();
 }
 
 TForm1::~TForm1() {
@@ -166,6 +167,8 @@ void TForm1::BuildCommandBar() {
   btnSaveSVG = button("btnSaveSVG", "Save SVG", "Save image to a SVG vector file (Ctrl+S)");
   btnSavePNG = button("btnSavePNG", "Save PNG",
                       "Save double-sized image to a PNG (pixel-based) image file (Ctrl+Shift+S)");
+  btnSaveSession = button("btnSaveSession", "Save session…",
+                          "Save the data and every setting to a session file (Ctrl+Alt+S)");
   btnClose = button("btnClose", "Close", "Quit (Ctrl+Q)");
 }
 
@@ -551,6 +554,7 @@ void TForm1::WireEvents() {
   connect(btnClose, &QPushButton::clicked, this, guard(&TForm1::btnCloseClick));
   connect(btnSaveSVG, &QPushButton::clicked, this, guard(&TForm1::btnSaveSVGClick));
   connect(btnSavePNG, &QPushButton::clicked, this, guard(&TForm1::btnSavePNGClick));
+  connect(btnSaveSession, &QPushButton::clicked, this, guard(&TForm1::btnSaveSessionClick));
   connect(btnCopyImage, &QPushButton::clicked, this, guard(&TForm1::btnCopyImageClick));
   BuildShortcuts();
   BuildOpenActions();
@@ -871,8 +875,8 @@ void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
 }
 
 void TForm1::btnPasteClick() {
-  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
   TakeInputText(GetClipboardText());
+  SetDocumentTitle(QString());
 }
 
 void TForm1::TakeInputText(const QString& text) {

@@ -38,6 +38,8 @@ void TForm1::BuildOpenActions() {
 
 void TForm1::OpenDataFile(const QString& fileName) {
   const std::string name = QFile::encodeName(fileName).toStdString();
+  // A file opened into a window with nothing unsaved leaves nothing unsaved.
+  const bool wasSaved = !HasUnsavedWork();
   if (IsSessionFileName(name)) {
     // Read whole first: a broken or newer session changes nothing and says why.
     TSession session;
@@ -47,15 +49,17 @@ void TForm1::OpenDataFile(const QString& fileName) {
       throw TSessionError("cannot open " + name + ": " + e.what());
     }
     RestoreSession(session);
-    setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
+    SetDocumentTitle(QFileInfo(fileName).fileName());
     FOpenFolder = QFileInfo(fileName).absolutePath();
+    MarkSaved();
     return;
   }
   // Read first: a file that cannot be read changes nothing.
   const std::string text = ReadDataInput(QFile::encodeName(fileName).toStdString(), FFormat);
   TakeInputText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
+  SetDocumentTitle(QFileInfo(fileName).fileName());
   FOpenFolder = QFileInfo(fileName).absolutePath();
+  if (wasSaved) MarkSaved();
 }
 
 QString TForm1::AskFileToOpen(const QString& caption, const QString& filter) {
@@ -83,8 +87,8 @@ void TForm1::dropEvent(QDropEvent* event) {
     if (mime->hasUrls() && mime->urls().constFirst().isLocalFile()) {
       OpenDataFile(mime->urls().constFirst().toLocalFile());
     } else if (mime->hasText()) {
-      setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
       TakeInputText(mime->text());
+      SetDocumentTitle(QString());
     }
   });
   event->acceptProposedAction();
