@@ -5,9 +5,12 @@
 #include <QAccessibleWidget>
 #include <QColorDialog>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
@@ -112,6 +115,32 @@ TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
   }();
   (void)installed;
   setAccessibleName("Status");
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+namespace {
+QString OneLine(QString text) { return text.replace('\n', ' '); }
+}  // namespace
+
+QString TStatusLabel::ShownText() const {
+  return fontMetrics().elidedText(OneLine(text()), Qt::ElideRight, contentsRect().width());
+}
+
+bool TStatusLabel::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QLabel::event(event);
+  // The whole message, only where the line cuts it.
+  if (ShownText() != OneLine(text()))
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+  else
+    QToolTip::hideText();
+  return true;
+}
+
+void TStatusLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                        ShownText(), foregroundRole());
 }
 
 // ---- TSharedColorList ----

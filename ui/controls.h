@@ -108,11 +108,19 @@ class TColorBox : public QToolButton {
 };
 
 // The one-line status label. Its accessible name is "Status" and its accessible text is the
-// message it shows, so that a screen reader (or a test) reads the message by that name.
+// message it shows, so that a screen reader (or a test) reads the message by that name. A
+// message longer than the line is cut with "…"; its tooltip then holds the whole message, and
+// text() and the accessible text always do. A long message never widens the window.
 class TStatusLabel : public QLabel {
   Q_OBJECT
  public:
   explicit TStatusLabel(QWidget* parent = nullptr);
+  // The message as painted: one line, cut to the width.
+  QString ShownText() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A label that reports double clicks.

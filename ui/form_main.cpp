@@ -124,6 +124,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addWidget(loPlot, 1);
   root->addWidget(bottom, 1);
 
+  // The status line at the window's bottom, under panel and chart: outside the scrolling
+  // panel, so that a message is in sight on every screen.
+  lbMessage = new TStatusLabel(this);
+  lbMessage->setObjectName("lbMessage");
+  lbMessage->setFixedHeight(20);
+  lbMessage->setContentsMargins(8, 0, 8, 0);
+  lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  root->addWidget(lbMessage);
+
   resize(1024, 975);
   NameControls();
   WireEvents();
@@ -422,12 +431,6 @@ void TForm1::BuildSettingsPanel() {
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
 
-  lbMessage = new TStatusLabel(loLeft);
-  lbMessage->setObjectName("lbMessage");
-  lbMessage->setFixedHeight(20);
-  lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  loLeft->SetBottom(lbMessage);
-
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
@@ -658,12 +661,13 @@ void TForm1::DrawPlot() {
 }
 
 void TForm1::FitWindowHeight() {
-  // Rows stack from the panel's top; the status label sits at its bottom. The panel fills the
-  // window below the command bar, the data area and the top splitter, all of fixed height,
-  // so the rule holds before the window is first laid out too.
-  const int panelHeight = height() - loMenu->height() - loTop->height() - spTop->height();
-  const int messageTop = panelHeight - lbMessage->height();
-  const int d = loLeft->RowsBottom() - messageTop;
+  // Rows stack from the panel's top; the status label lies under the panel. The panel fills
+  // the window between the command bar, the data area and the top splitter above and the
+  // status label below, all of fixed height, so the rule holds before the window is first
+  // laid out too.
+  const int panelHeight =
+      height() - loMenu->height() - loTop->height() - spTop->height() - lbMessage->height();
+  const int d = loLeft->RowsBottom() - panelHeight;
   // Never taller than the screen leaves room for: the panel scrolls for the rest.
   const int frame = frameGeometry().height() - geometry().height();
   const QRect area = ScreenArea();

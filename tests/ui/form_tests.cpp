@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -65,8 +66,9 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QRect last = form.loSymbolMinGap->geometry();
-  QCOMPARE(last.y() + last.height(), form.lbMessage->geometry().y());
+  const QWidget* last = form.loSymbolMinGap;
+  QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
+           form.lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
 
 }  // namespace
@@ -762,6 +764,38 @@ class PanelBehaviourTests : public WindowFixture {
       QCOMPARE(f.SharedColorTarget(), nullptr);
     }
     QCOMPARE(f.Settings().TickColor, tick);
+  }
+
+  // A message longer than the status line is cut with "…", and whole in the tooltip and the
+  // accessible text; it never makes the window wider.
+  void longMessagesAreCutVisibly() {
+    TForm1& f = *form;
+    auto* status = qobject_cast<TStatusLabel*>(f.lbMessage);
+    QVERIFY(status);
+    const int width = f.width();
+    QString message = "12 rows with text in a number column were left out (first: row 17";
+    while (message.size() < 400) message += ", row " + QString::number(message.size());
+    message += ")";
+    Paste(f, "a\tb\n1\t2\n");
+    f.lbMessage->setText(message);
+    QApplication::processEvents();
+    QCOMPARE(f.width(), width);
+    QVERIFY(status->ShownText().endsWith(QChar(0x2026)));
+    QVERIFY(status->ShownText().size() < message.size());
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->ShownText()) <=
+            status->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &help);
+    QCOMPARE(QToolTip::text(), message);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), message);
+
+    // A message that fits is shown whole, without a tooltip.
+    QToolTip::hideText();
+    f.lbMessage->setText("Gap between groups = 40%");
+    QCOMPARE(status->ShownText(), QString("Gap between groups = 40%"));
+    QApplication::sendEvent(status, &help);
+    QTRY_VERIFY(!QToolTip::isVisible());
   }
 
   void clickOnTheChartReadsTheValue() {
