@@ -147,13 +147,41 @@ void TStatusLabel::paintEvent(QPaintEvent*) {
 
 TSharedColorList::TSharedColorList(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, &TSharedColorList::Picked);
+  // Styles that open a list over the whole screen ignore maxVisibleItems() unless told to drop
+  // it down as a plain list.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // The list picks on any button's release, and its frame closes on any release outside:
+  // watched before them, only the left button does either. The release of the right click
+  // that opened the list therefore leaves it open, and a right click elsewhere picks nothing.
+  view()->viewport()->installEventFilter(this);
+  view()->parentWidget()->installEventFilter(this);
+}
+
+bool TSharedColorList::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                     type == QEvent::MouseButtonDblClick;
+  if (!mouse || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    return QComboBox::eventFilter(watched, event);
+  // A right press, on the list or beside it, closes it without a pick; what lies there (another
+  // colour box, say) is told after the list has gone. Other buttons do nothing.
+  const auto* press = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress && press->button() == Qt::RightButton) {
+    const QPoint at = press->globalPosition().toPoint();
+    hidePopup();
+    QTimer::singleShot(0, this, [this, at] { emit RightPressed(at); });
+  }
+  return true;
 }
 
 void TSharedColorList::hidePopup() {
+  const bool wasOpen = view()->isVisible();
   QComboBox::hidePopup();
-  // A chosen item is reported after the popup hides; look again once that has happened.
+  if (!wasOpen) return;
+  // A chosen item is reported after the popup hides; look again once that has happened. By
+  // then the list may be open again, for another box: that is no exit.
   QTimer::singleShot(0, this, [this] {
-    if (isVisible()) emit Closed();
+    if (isVisible() && !view()->isVisible()) emit Closed();
   });
 }
 

@@ -68,6 +68,8 @@ class TTrackBar : public QSlider {
 
 // The list of named colours that a right click on a colour box opens. Picked(): an item was
 // chosen; Closed(): the list went away without a choice (Escape, a click elsewhere, focus lost).
+// The open list shows at most maxVisibleItems() rows and scrolls, under every style; only the
+// left button picks from it.
 class TSharedColorList : public QComboBox {
   Q_OBJECT
  public:
@@ -78,8 +80,12 @@ class TSharedColorList : public QComboBox {
   void Picked();
   // Raised only while the list is still shown; a pick hides it first.
   void Closed();
+  // A right press while the list is open, on it or beside it: it closes without a pick, and
+  // the press belongs to what lies there (another colour box, say). Raised after it closed.
+  void RightPressed(QPoint globalPosition);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };
 

@@ -434,13 +434,17 @@ void TForm1::BuildSettingsPanel() {
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
-  for (const TNamedColor& c : NamedColors()) {
+  for (const TNamedColor& c : ListedColors()) {
     QPixmap swatch(16, 16);
     swatch.fill(QColor::fromRgba(c.Color));
     ccbShared->addItem(QIcon(swatch), QString::fromLatin1(c.Name), c.Color);
   }
   ccbShared->setCurrentIndex(ccbShared->count() - 1);
   ccbShared->setMaxVisibleItems(20);
+  // The open list is wide enough for every name; the closed box keeps its place.
+  ccbShared->view()->setMinimumWidth(ccbShared->view()->sizeHintForColumn(0) +
+                                     ccbShared->view()->verticalScrollBar()->sizeHint().width() +
+                                     8);
   ccbShared->setGeometry(0, 0, 48, 22);
   ccbShared->hide();
 }
@@ -539,6 +543,8 @@ void TForm1::WireEvents() {
   }
   connect(ccbShared, &TSharedColorList::Picked, this, guard(&TForm1::ccbSharedChange));
   connect(ccbShared, &TSharedColorList::Closed, this, guard(&TForm1::ccbSharedExit));
+  connect(ccbShared, &TSharedColorList::RightPressed, this,
+          [this](QPoint at) { Guarded([this, at] { ccbSharedRightPressed(at); }); });
   connect(loLeft, &TStackPanel::Clicked, this, guard(&TForm1::loLeftClick));
   connect(imPlot, &TChartImage::Clicked, this,
           [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
@@ -764,7 +770,7 @@ void TForm1::ccbMouseDown(TColorBox* box, Qt::MouseButton button) {
   ccbShared->setGeometry(topLeft.x() - 64, topLeft.y(), box->width() + 64, box->height());
   {
     const QSignalBlocker quiet(ccbShared);
-    ccbShared->setCurrentIndex(SelectNearestColor(NamedColors(), box->Color()));
+    ccbShared->setCurrentIndex(SelectNearestColor(ListedColors(), box->Color()));
   }
   FSharedTarget = box;
   ccbShared->show();
@@ -785,6 +791,18 @@ void TForm1::ccbSharedChange() {
 void TForm1::ccbSharedExit() {
   ccbShared->hide();
   FSharedTarget = nullptr;
+}
+
+void TForm1::ccbSharedRightPressed(QPoint globalPosition) {
+  // The press was meant for what the open list covered: a colour box there gets the list.
+  for (QWidget* w = QApplication::widgetAt(globalPosition); w; w = w->parentWidget()) {
+    if (auto* box = qobject_cast<TColorBox*>(w)) {
+      // Where the platform hands the press on by itself, the list is open for the box already.
+      const bool open = ccbShared->view()->isVisible() && FSharedTarget == box;
+      if (box->isEnabled() && !open) ccbMouseDown(box, Qt::RightButton);
+      return;
+    }
+  }
 }
 
 void TForm1::loLeftClick() { ccbSharedExit(); }

@@ -81,6 +81,8 @@ class TForm1 : public QWidget {
   // An item of the shared list was picked / the list closed without a pick.
   void ccbSharedChange();
   void ccbSharedExit();
+  // A right press on the open list, at a point of the screen.
+  void ccbSharedRightPressed(QPoint globalPosition);
   TColorBox* SharedColorTarget() const { return FSharedTarget; }
   // A click on the panel's background.
   void loLeftClick();

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: start-up, reading the panel, the update lock,
 // pasting data and a decimal-comma locale.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -796,6 +797,56 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(status->ShownText(), QString("Gap between groups = 40%"));
     QApplication::sendEvent(status, &help);
     QTRY_VERIFY(!QToolTip::isVisible());
+  }
+
+  // With the list open, a right click elsewhere (beside the list or on it) picks nothing: the
+  // list opens for the colour box under the pointer. The list shows about 20 rows and scrolls.
+  void rightClickWhileTheListIsOpen() {
+    TForm1& f = *form;
+    QTest::mouseClick(f.ccbAxis, Qt::RightButton);
+    QAbstractItemView* view = f.ccbShared->view();
+    QWidget* popup = view->parentWidget();
+    QTRY_VERIFY(view->isVisible());
+    const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+    QVERIFY2(rows >= 18 && rows <= 21, qPrintable(QString::number(rows)));
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    for (int i = 0; i < f.ccbShared->count(); ++i)
+      QVERIFY(view->visualRect(f.ccbShared->model()->index(i, 0)).width() >=
+              view->fontMetrics().horizontalAdvance(f.ccbShared->itemText(i)));
+    QCOMPARE(f.ccbShared->findText("darkgrey"), -1);
+    QVERIFY(f.ccbShared->findText("darkgray") >= 0);
+
+    // Pressed and released beside the list, over the tick box: as Qt hands the list a click
+    // outside it.
+    const uint32_t axis = f.ccbAxis->Color(), tick = f.ccbTick->Color();
+    const QPoint onTick = popup->mapFromGlobal(f.ccbTick->mapToGlobal(f.ccbTick->rect().center()));
+    QVERIFY(!popup->rect().contains(onTick));
+    QTest::mousePress(popup, Qt::RightButton, {}, onTick);
+    QTest::mouseRelease(popup, Qt::RightButton, {}, onTick);
+    QTRY_COMPARE(f.SharedColorTarget(), f.ccbTick);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(f.ccbShared->geometry().top(),
+             f.loLeft->mapFromGlobal(f.ccbTick->mapToGlobal(QPoint(0, 0))).y());
+    // Released on the list's items, the right button picks nothing either.
+    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
+    const QPoint red =
+        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, red);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, red);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(f.ccbAxis->Color(), axis);
+    QCOMPARE(f.ccbTick->Color(), tick);
+    QCOMPARE(f.Settings().TickColor, tick);
+
+    // The left button still picks.
+    QTest::mouseClick(f.ccbTick, Qt::RightButton);
+    QTRY_VERIFY(view->isVisible());
+    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
+    const QPoint redAgain =
+        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, redAgain);
+    QTRY_COMPARE(f.Settings().TickColor, 0xFFFF0000u);
+    QCOMPARE(f.ccbAxis->Color(), axis);
   }
 
   void clickOnTheChartReadsTheValue() {
