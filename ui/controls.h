@@ -44,6 +44,8 @@ class TEditBox : public QLineEdit {
 
 // A horizontal slider over the positions of one track bar of the panel's table: single
 // values k * step within min..max, snapped as the panel model snaps them (core/panel/panel.h).
+// Screen readers get the value as the status line writes it (points, or percent for the
+// gaps), not the slider's position.
 // Tracking(): the value changed while the thumb is dragged.
 // Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
 class TTrackBar : public QSlider {
@@ -56,6 +58,7 @@ class TTrackBar : public QSlider {
   double Min() const { return info_.Min; }
   double Max() const { return info_.Max; }
   double Step() const { return info_.Step; }
+  const TTrackBarInfo& Info() const { return info_; }
 
  signals:
   void Tracking();
@@ -129,16 +132,33 @@ class TStatusLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A label that reports double clicks.
+// A label that reports double clicks, and takes the keyboard's and assistive tools' way to
+// the same: it is in the Tab order, Space or Enter raises DoubleClicked(), and its accessible
+// "Toggle" action does too.
 class TClickLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit TClickLabel(const QString& text, QWidget* parent = nullptr);
  signals:
   void DoubleClicked();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A list whose closed box cuts an item text that does not fit with "…" instead of in the
+// middle of a word; the accessible value keeps the whole text.
+class TComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  // The current text as the closed box shows it.
+  QString ShownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The hidden holder of the input text. A new text set from code raises ChangeTracking() and

@@ -291,7 +291,7 @@ void TForm1::BuildSettingsPanel() {
     return c;
   };
   auto combo = [&](const char* name, int x, int width) {
-    auto* c = new QComboBox(current);
+    auto* c = new TComboBox(current);
     c->setObjectName(name);
     Place(c, currentHeight, x, width, 22);
     return c;

@@ -893,6 +893,95 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
   }
 
+  // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
+  // toggles it, and assistive tools find a "Toggle" action on it.
+  void hidingWithoutAMouse() {
+    TForm1& f = *form;
+    const QString hidden = "Subgroup is hidden. Double click again to show it.";
+    QWidget* label = f.lbSubgroup[1];
+    QVERIFY(label->focusPolicy() & Qt::TabFocus);
+    f.lbSubgroup[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label);  // symbol list, colour, size bar, next row
+    QTest::keyClick(label, Qt::Key_Space);
+    QVERIFY(f.Panel().Rows[1].Hidden);
+    QCOMPARE(f.lbMessage->text(), hidden);
+    QTest::keyClick(label, Qt::Key_Return);
+    QVERIFY(!f.Panel().Rows[1].Hidden);
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(a->text(QAccessible::Name), QString("Subgroup 2:"));
+    QVERIFY(a->actionInterface());
+    QVERIFY(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_VERIFY(f.Panel().Rows[1].Hidden);
+    QCOMPARE(f.Settings().SubgroupStyles[1].Hidden, true);
+  }
+
+  // The closed lists cut a long item with "…" rather than in mid-word; tooltip and accessible
+  // value keep the whole item.
+  void listsCutLongItemsVisibly() {
+    TForm1& f = *form;
+    for (QComboBox* box : {f.cbErrorBar, f.cbFont}) {
+      auto* list = qobject_cast<TComboBox*>(box);
+      QVERIFY(list);
+      for (int i = 0; i < box->count(); ++i) {
+        box->setCurrentIndex(i);
+        const QString whole = box->itemText(i);
+        const QString shown = list->ShownText();
+        QVERIFY2(
+            shown == whole || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))),
+            qPrintable(shown));
+        QVERIFY(box->toolTip().endsWith(whole));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), whole);
+      }
+    }
+    f.cbErrorBar->setCurrentIndex(7);
+    QVERIFY(qobject_cast<TComboBox*>(f.cbErrorBar)->ShownText().endsWith(QChar(0x2026)));
+    f.cbFont->setCurrentText("Arial");
+    QCOMPARE(qobject_cast<TComboBox*>(f.cbFont)->ShownText(), QString("Arial"));
+  }
+
+  // Screen readers hear a bar's value as the status line says it: 9 pt, 35 %, not the step.
+  void barsSpeakTheirValues() {
+    TForm1& f = *form;
+    struct Case {
+      TTrackBar* bar;
+      double value, spoken;
+      const char* text;
+    } cases[] = {
+        {f.tbSubgroup[0], 9, 9, "9 pt"},  {f.tbSubgroup[1], 12.5, 12.5, "12.5 pt"},
+        {f.tbGroupGaps, 0.35, 35, "35%"}, {f.tbAxisLine, 0.25, 0.25, "0.25 pt"},
+        {f.tbFontSize, 19, 19, "19 pt"},
+    };
+    const QString point = QLocale().decimalPoint();
+    for (const Case& c : cases) {
+      c.bar->SetValue(c.value);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.bar);
+      QCOMPARE(a->role(), QAccessible::Slider);
+      QVERIFY(a->valueInterface());
+      QCOMPARE(a->valueInterface()->currentValue().toDouble(), c.spoken);
+      QCOMPARE(a->text(QAccessible::Value), QString(c.text).replace(".", point));
+    }
+    QAccessibleValueInterface* size =
+        QAccessible::queryAccessibleInterface(f.tbSubgroup[2])->valueInterface();
+    QCOMPARE(size->minimumValue().toDouble(), 2.0);
+    QCOMPARE(size->maximumValue().toDouble(), 20.0);
+    QCOMPARE(size->minimumStepSize().toDouble(), 0.5);
+    size->setCurrentValue(14);
+    QCOMPARE(f.tbSubgroup[2]->Value(), 14.0f);
+    QCOMPARE(f.Settings().SubgroupStyles[2].Size, 14.0f);  // moved as a user moves it
+    QAccessibleValueInterface* gap =
+        QAccessible::queryAccessibleInterface(f.tbSubgroupGaps)->valueInterface();
+    QCOMPARE(gap->maximumValue().toDouble(), 100.0);
+    gap->setCurrentValue(30);
+    QCOMPARE(f.Settings().SubgroupGap, 0.3f);
+  }
+
   void topSplitterGrowsTheWindow() {
     TForm1& f = *form;
     QApplication::processEvents();
