@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "core/data/text_util.h"
 #include "core/version.h"
 
 namespace pellmark {
@@ -48,7 +49,7 @@ int RunPellmark(int argc, char** argv) {
         !cmd.empty() && cmd[0] != '-' && argc == 2 &&
         (::access(cmd.c_str(), F_OK) == 0 || cmd.find_first_of("./") != std::string::npos);
     if (!file) {
-      std::cerr << "pellmark: unknown command " << cmd << " (see pellmark --help)\n";
+      std::cerr << "pellmark: unknown command " << TerminalSafe(cmd) << " (see pellmark --help)\n";
       return 2;
     }
   }

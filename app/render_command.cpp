@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "core/data/datasets.h"
 #include "core/data/input_reader.h"
 #include "core/data/summary.h"
+#include "core/data/text_util.h"
 #include "core/files/atomic_file.h"
 #include "core/files/save_names.h"
 #include "core/files/session.h"
@@ -49,23 +51,33 @@ void PrintHelp() {
 
 Draws the chart of a data file as the window would after pasting it, and writes it to OUTPUT.
 
-INPUT   TAB-separated text as a spreadsheet copies it (UTF-8): an optional row of column
-        names (equal names form groups), an optional row of "X:" positions, numeric rows,
-        and empty cells between repeats. "-" reads standard input.
+INPUT   TAB-separated text as a spreadsheet copies it: an optional row of column names
+        (equal names form groups), an optional row of "X:" positions, numeric rows, and
+        empty cells between repeats; ".csv" files by the CSV rules. UTF-8, UTF-16 with a
+        byte-order mark, or else Windows-1252 (said on standard error). "-" reads standard
+        input.
 OUTPUT  The format follows the extension (any letter case):
-          .png .tif .tiff   raster at twice the chart size, transparent background
-          .jpg .jpeg        raster at twice the chart size, white background, quality 90
+          .png .tif .tiff   raster at twice the chart size (or --dpi), transparent background;
+                            TIFF compressed without loss (LZW)
+          .jpg .jpeg        raster at twice the chart size (or --dpi), white background,
+                            quality 90
           .svg              SVG vector document
-          .pdf              one PDF page of the chart's size, vectors and embedded fonts
+          .pdf              one PDF page of the chart's size: vectors, and labels as text in
+                            embedded fonts
           .pellmark         a session file: the input and every control, as reached
         INPUT may be a session file (.pellmark) too: its data, number format and panel are
         taken as the window showed them, and --set/--press apply after them.
         Any other extension is replaced by .svg, and a name without one gets .svg appended,
         as the window's save does. The file is replaced only once it is complete; a link
         is written through, a write-protected file or the input file itself is refused.
+        A device, a pipe or the command's own output (/dev/null, /dev/stdout) is written
+        into as it is, in the format of --format.
 
 Options
   -o, --output FILE          the output file (required)
+  --format FORMAT            svg (default), png, tif, jpg, pdf or pellmark: the format
+                             written into a device or pipe; a file's format follows its
+                             extension, and a --format that disagrees with it is refused
   --decimal-separator . | ,  decimal separator of INPUT and of the tick labels (default .)
   --preset wembrel | ziru    press a preset button right after the paste: its style and a
                              Y range chosen from the data; size, font and the three check
@@ -77,8 +89,13 @@ Options
                                width-, width+  the width one rounded step down or up
                                step-, step+    the tick step finer or coarser
                                wembrel, ziru   the preset buttons
+  --dpi N                    resolution of a PNG, TIFF or JPEG file in dots per inch, a
+                             whole number from 72 to 2400: the file is Width x Height x N/96
+                             pixels and says N dpi, so that it prints at the chart's size
+                             (default: twice the chart size, 192 dpi)
   --summary                  also print the statistics summary to standard output
-  --quiet                    no notice on standard error about rows the parser left out
+  --quiet                    no notice on standard error (rows the parser left out, a
+                             text encoding other than UTF-8, a CSV quote never closed)
   -h, --help                 this text
 
 The settings are those of the window after: start; the paste of INPUT (automatic Y range
@@ -130,19 +147,35 @@ setting or button, bad value, output folder missing or not writable, summary not
 more than 268435456 cells or 65536 columns of numbers in INPUT, not enough memory), with one
 line on standard error. No output file is created or changed then. A setting that cannot be
 drawn as given (a tick step that would need more than 1000 ticks) is named on standard error;
-the chart is written without it (exit 0).
+the chart is written without it (exit 0). So is a label font that is not installed (the
+labels take the default font) or that cannot be embedded in a PDF (its labels are drawn as
+outlines).
 )HELP";
 }
 
 struct TRenderArgs {
   std::string Input;
   std::string Output;
+  std::string FormatName;  // as given with --format; empty when not given
   TFormatSettings Format{};
   std::vector<TPanelAction> Actions;  // a --preset first, then --set and --press in order
+  int Dpi = 0;                        // 0: not given
   bool Summary = false;
   bool Quiet = false;
   bool Help = false;
 };
+
+// A resolution: a whole number of dots per inch that raster files can be written at.
+int ParseDpi(const std::string& value) {
+  int dpi = 0;
+  const char* end = value.data() + value.size();
+  const auto [ptr, ec] = std::from_chars(value.data(), end, dpi);
+  if (value.empty() || ec != std::errc() || ptr != end || dpi < MinRasterDpi || dpi > MaxRasterDpi)
+    throw TCommandError("invalid resolution \"" + value + "\" for --dpi: expected a whole number " +
+                        "from " + std::to_string(MinRasterDpi) + " to " +
+                        std::to_string(MaxRasterDpi));
+  return dpi;
+}
 
 // Takes the value of an option given as "--name value" or "--name=value".
 bool OptionValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
@@ -176,6 +209,14 @@ TRenderArgs ParseArgs(int argc, char** argv) {
                OptionValue(arg, "--output", i, argc, argv, value)) {
       if (value.empty()) throw TCommandError("the output file name is empty");
       args.Output = value;
+    } else if (OptionValue(arg, "--dpi", i, argc, argv, value)) {
+      args.Dpi = ParseDpi(value);
+    } else if (OptionValue(arg, "--format", i, argc, argv, value)) {
+      TImageFormat format{};
+      if (!FormatByName(value, format))
+        throw TCommandError("unknown format \"" + value +
+                            "\": expected svg, png, tif, jpg, pdf or pellmark");
+      args.FormatName = value;
     } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
       if (value != "." && value != ",")
         throw TCommandError("invalid decimal separator \"" + value + "\": expected . or ,");
@@ -210,11 +251,13 @@ TRenderArgs ParseArgs(int argc, char** argv) {
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// Writing the chart over its own data would lose the data.
+// Writing the chart over its own data would lose the data, also when the data come through
+// standard input.
 [[maybe_unused]] void CheckNotTheInput(const std::string& output, const std::string& input) {
   struct stat in {
   }, out{};
-  if (input == "-" || ::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return;
+  const int read = input == "-" ? ::fstat(STDIN_FILENO, &in) : ::stat(input.c_str(), &in);
+  if (read != 0 || !S_ISREG(in.st_mode) || ::stat(output.c_str(), &out) != 0) return;
   if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
     throw TCommandError("cannot write \"" + output + "\": it is the input file");
 }
@@ -239,21 +282,36 @@ std::string Reason(int error) { return std::error_code(error, std::generic_categ
 // (no runtime folder, no display) would bury them. Critical messages still get through.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::cerr << "pellmark render: " << message.toStdString() << '\n';
+    std::cerr << "pellmark render: " << TerminalSafe(message.toStdString()) << '\n';
 }
 
 int Render(const TRenderArgs& args) {
   std::string output = args.Output;
-  const TImageFormat kind = FormatForFileName(output);
-  CheckOutputFolder(output);
+  // A device or pipe keeps its name and takes the format asked for; a file's name decides.
+  const bool stream = IsStreamOutput(output);
+  TImageFormat asked = TImageFormat::Svg;
+  if (!args.FormatName.empty()) FormatByName(args.FormatName, asked);
+  const TImageFormat kind = stream ? asked : FormatForFileName(output);
+  if (!stream && !args.FormatName.empty() && kind != asked)
+    throw TCommandError("--format " + args.FormatName + " does not match the output \"" + output +
+                        "\": a file's format follows its extension");
+  const bool raster =
+      kind == TImageFormat::Png || kind == TImageFormat::Tiff || kind == TImageFormat::Jpeg;
+  if (args.Dpi != 0 && !raster)
+    throw TCommandError("--dpi applies to PNG, TIFF and JPEG files only, not to \"" + output +
+                        "\"");
+  const int dpi = args.Dpi != 0 ? args.Dpi : DefaultRasterDpi;
+  if (!stream) CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
   // A session brings its own input, number format and panel.
   const TLoadedInput input = ReadDataOrSession(args.Input, args.Format);
   TGroupDataSets data;
   data.ParseText(input.Text, input.Format);
+  ToFileLines(data.Report, input.Lines);
 
-  // No display is needed: fonts and images work on the offscreen platform.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // No display is needed: fonts and images work on the offscreen platform, whatever platform
+  // the environment names (one that cannot start here would abort the command).
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(QuietQtMessages);
   static int qtArgc = 1;
   static char qtName[] = "pellmark";
@@ -269,37 +327,76 @@ int Render(const TRenderArgs& args) {
                                         : BuildRenderModel(data, args.Actions, ctx);
   const TPlotSettings& settings = model.Settings;
   const std::string drawingNotice = DrawingNotice(settings, input.Format);
-  if (!drawingNotice.empty()) std::cerr << "pellmark render: " << drawingNotice << '\n';
+  if (!drawingNotice.empty())
+    std::cerr << "pellmark render: " << TerminalSafe(drawingNotice) << '\n';
+  // A session may name a font this machine does not have; the chart is drawn all the same.
+  if (kind != TImageFormat::Session && LabelsEnabled(settings))
+    if (const std::string notice = MissingFontNotice(settings.FontName); !notice.empty())
+      std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
-    for (const std::string& line : WriteSummary(data, input.Format)) std::cout << line << '\n';
+    for (const std::string& line : WriteSummary(data, input.Format))
+      std::cout << TerminalSafe(line) << '\n';
     errno = 0;
     std::cout.flush();
     if (!std::cout)
       throw TCommandError(std::string("cannot write the summary to standard output") +
                           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   }
-  switch (kind) {
-    case TImageFormat::Svg:
-      SaveSvgFile(data, settings, output, ctx);
-      break;
-    case TImageFormat::Png:
-    case TImageFormat::Tiff:
-      SaveRasterFile(data, settings, QString::fromStdString(output), false, -1, ctx);
-      break;
-    case TImageFormat::Jpeg:
-      SaveRasterFile(data, settings, QString::fromStdString(output), true, 90, ctx);
-      break;
-    case TImageFormat::Pdf:
-      SavePdfFile(data, settings, output, ctx);
-      break;
-    case TImageFormat::Session:
-      // The state reached, for the window to open or for later renders.
-      WriteFileAtomically(output, WriteSession(TSession{input.Text, input.Format, model.Panel}));
-      break;
+  // A label drawn as outlines still looks right; the user hears why it is not text.
+  std::vector<std::string> pdfNotices;
+  if (stream) {
+    WriteToStream(output, [&](std::ostream& out) {
+      std::string bytes;
+      switch (kind) {
+        case TImageFormat::Svg:
+          WriteSvgDocument(data, settings, out, ctx);
+          return;
+        case TImageFormat::Png:
+        case TImageFormat::Tiff:
+        case TImageFormat::Jpeg: {
+          const QByteArray image = RasterImageBytes(data, settings, kind, ctx, dpi);
+          bytes.assign(image.constData(), static_cast<size_t>(image.size()));
+          break;
+        }
+        case TImageFormat::Pdf: {
+          const QByteArray pdf = PdfDocument(data, settings, ctx, &pdfNotices);
+          bytes.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
+          break;
+        }
+        case TImageFormat::Session:
+          bytes = WriteSession(TSession{input.Text, input.Format, model.Panel});
+          break;
+      }
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+  } else {
+    // File names are bytes: the name given is the file written, UTF-8 or not.
+    switch (kind) {
+      case TImageFormat::Svg:
+        SaveSvgFile(data, settings, output, ctx);
+        break;
+      case TImageFormat::Png:
+      case TImageFormat::Tiff:
+        SaveRasterFile(data, settings, output, false, -1, ctx, dpi);
+        break;
+      case TImageFormat::Jpeg:
+        SaveRasterFile(data, settings, output, true, 90, ctx, dpi);
+        break;
+      case TImageFormat::Pdf:
+        pdfNotices = SavePdfFile(data, settings, output, ctx);
+        break;
+      case TImageFormat::Session:
+        // The state reached, for the window to open or for later renders.
+        WriteFileAtomically(output, WriteSession(TSession{input.Text, input.Format, model.Panel}));
+        break;
+    }
   }
-  if (const std::string notice = ParseReportMessage(data.Report); !args.Quiet && !notice.empty())
-    std::cerr << "pellmark render: " << notice << '\n';
+  for (const std::string& notice : pdfNotices)
+    std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
+  if (!args.Quiet)
+    for (const std::string& notice : {input.Notice, ParseReportMessage(data.Report)})
+      if (!notice.empty()) std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
   return 0;
 }
 #endif
@@ -323,7 +420,9 @@ int RunRender(int argc, char** argv) {
     std::cerr << "pellmark render: not enough memory for this input\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "pellmark render: " << e.what() << '\n';
+    // Names and values in messages come from the user's files: nothing of them may drive the
+    // terminal.
+    std::cerr << "pellmark render: " << TerminalSafe(e.what()) << '\n';
     return 2;
   }
 }

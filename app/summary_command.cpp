@@ -10,6 +10,7 @@
 #include "core/data/input_reader.h"
 #include "core/data/sample.h"
 #include "core/data/summary.h"
+#include "core/data/text_util.h"
 #include "core/files/session.h"
 
 namespace pellmark {
@@ -24,14 +25,16 @@ const char* const kSummaryHelp =
     "  INPUT                    TAB-separated text as copied from a spreadsheet; '-' reads\n"
     "                           standard input; without INPUT the built-in sample is used\n"
     "  --decimal-separator SEP  '.' (default) or ',' for numbers in the input and the report\n"
-    "  --quiet                  no notice on standard error about rows the parser left out\n"
+    "  --quiet                  no notice on standard error (rows the parser left out, a\n"
+    "                           text encoding other than UTF-8, a CSV quote never closed)\n"
     "  -h, --help               show this help\n"
     "\n"
     "Exit status: 0 on success; 2 when the input cannot be read whole or the summary cannot\n"
     "be written, with one line on standard error.\n";
 
+// Names and notices come from the data: escaped, so that no byte of it drives the terminal.
 int Fail(const std::string& message) {
-  std::cerr << "pellmark summary: " << message << "\n";
+  std::cerr << "pellmark summary: " << TerminalSafe(message) << "\n";
   return 2;
 }
 }  // namespace
@@ -65,16 +68,19 @@ int RunSummary(int argc, char** argv) {
   }
 
   TGroupDataSets data;
+  std::string readNotice;
   try {
     if (haveInput) {
       // A session brings its own input and number format.
       const TLoadedInput in = ReadDataOrSession(input, fs);
       fs = in.Format;
       data.ParseText(in.Text, fs);
+      ToFileLines(data.Report, in.Lines);
+      readNotice = in.Notice;
     } else {
       data.ParseText(std::string(SampleText()), fs);
     }
-    for (const auto& line : WriteSummary(data, fs)) std::cout << line << "\n";
+    for (const auto& line : WriteSummary(data, fs)) std::cout << TerminalSafe(line) << "\n";
   } catch (const std::bad_alloc&) {
     return Fail("not enough memory for this input");
   } catch (const std::exception& e) {
@@ -86,8 +92,9 @@ int RunSummary(int argc, char** argv) {
   if (!std::cout)
     return Fail(std::string("cannot write to standard output") +
                 (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
-  if (const std::string notice = ParseReportMessage(data.Report); !quiet && !notice.empty())
-    std::cerr << "pellmark summary: " << notice << "\n";
+  if (quiet) return 0;
+  for (const std::string& notice : {readNotice, ParseReportMessage(data.Report)})
+    if (!notice.empty()) std::cerr << "pellmark summary: " << TerminalSafe(notice) << "\n";
   return 0;
 }
 

@@ -83,6 +83,23 @@ void BM_ParseOneValueRepeats(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOneValueRepeats)->Unit(benchmark::kMillisecond);
 
+// 65,536 distinct column names of 100 characters and one row of numbers (6.6 MB): names are
+// matched to groups through a hash, not against every earlier name.
+void BM_ParseManyDistinctNames(benchmark::State& state) {
+  std::string text;
+  for (int c = 0; c < 65536; ++c) {
+    std::string name = "N" + std::to_string(c);
+    name.resize(100, 'x');
+    text += c ? "\t" : "";
+    text += name;
+  }
+  text += '\n';
+  for (int c = 0; c < 65536; ++c) text += c ? "\t1" : "1";
+  text += '\n';
+  ParseEachIteration(state, text);
+}
+BENCHMARK(BM_ParseManyDistinctNames)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

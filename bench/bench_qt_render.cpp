@@ -1,11 +1,14 @@
 // Painting whole charts with QPainter, layout included, as the window and the files do.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <random>
 #include <string>
 
+#include "core/chart/labels.h"
 #include "core/chart/layout.h"
 #include "core/data/sample.h"
 #include "render/pdf.h"
@@ -53,17 +56,40 @@ void BM_FourTimesTenThousandNormal(benchmark::State& state) {
 }
 BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
 
-// The PDF document of the same chart, in memory: vectors for every symbol, fonts embedded.
+// The PDF document of the same chart, in memory: vectors for every symbol, fonts subset and
+// embedded. Argument 0: the default Helvetica (Nimbus Sans, CFF outlines on a desktop with
+// fonts-urw-base35); 1: Arial (Liberation Sans, TrueType). Target for the whole process
+// (scripts/bench_render_cli.sh): under 150 ms with Helvetica, and no more than 1.3 times the
+// time before HarfBuzz for TrueType fonts.
 void BM_PdfFourTimesTenThousandNormal(benchmark::State& state) {
   QtTextMeasurer measurer;
   const TLayoutContext ctx{&measurer, 1.0, FullStop};
-  const TPlotSettings settings = WindowDefaultSettings();
+  TPlotSettings settings = WindowDefaultSettings();
+  if (state.range(0) == 1) settings.FontName = "Arial";
   const TGroupDataSets data = FourTimesTenThousandNormal();
   qsizetype bytes = 0;
   for (auto _ : state) bytes = PdfDocument(data, settings, ctx).size();
   state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_PdfFourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfFourTimesTenThousandNormal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sample chart as a raster file, painted, encoded and written, at the default 192 dpi
+// and at the 300 dpi journals ask for (target for the whole process: under 400 ms).
+void BM_SamplePngFile(benchmark::State& state) {
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  TGroupDataSets data;
+  data.ParseText(SampleText());
+  TPlotSettings settings = WindowDefaultSettings();
+  int32_t allowance = 0;
+  settings.Width = DefaultWidth(settings, data, ctx, allowance);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("sample.png"));
+  for (auto _ : state)
+    SaveRasterFile(data, settings, file, false, -1, ctx, static_cast<int>(state.range(0)));
+  state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_SamplePngFile)->Arg(192)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The painting alone, without the layout, on the same chart.
 void BM_FourTimesTenThousandNormalPaintOnly(benchmark::State& state) {

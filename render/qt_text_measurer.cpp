@@ -1,5 +1,6 @@
 #include "render/qt_text_measurer.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <stdexcept>
@@ -59,6 +60,25 @@ double QtTextMeasurer::TextWidth(const std::string& family, double pixelSize,
   // Qt refuses fonts of no size; such a label takes no room.
   if (text.empty() || !(pixelSize > 0)) return 0.0;
   return cache_->MetricsFor(family, pixelSize).horizontalAdvance(QString::fromStdString(text));
+}
+
+std::string MissingFontNotice(const std::string& family) {
+  if (family.empty() || !HaveGuiApplication()) return {};
+  auto resolved = [](const QString& name) {
+    QString found = QFontInfo(QFont(name)).family();
+    // Qt adds the foundry where several offer a family ("Nimbus Sans [UKWN]").
+    const qsizetype bracket = found.indexOf(QLatin1String(" ["));
+    if (bracket > 0 && found.endsWith(']')) found.truncate(bracket);
+    return found;
+  };
+  const QString wanted = QString::fromStdString(family);
+  const QString used = resolved(wanted);
+  // A name fontconfig knows (a family or an alias like Helvetica for Nimbus Sans) resolves
+  // to something else than a name nobody knows.
+  if (used.compare(wanted, Qt::CaseInsensitive) == 0 ||
+      used != resolved(QStringLiteral("Pellmark No Such Font")))
+    return {};
+  return "The font \"" + family + "\" is not installed; labels use \"" + used.toStdString() + "\"";
 }
 
 double ScreenScale() {

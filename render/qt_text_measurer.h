@@ -44,6 +44,11 @@ class QtTextMeasurer final : public ITextMeasurer {
   std::unique_ptr<Cache> cache_;
 };
 
+// One line for a label font that no installed font answers to, so that the text engine falls
+// back to its default; it names the font used instead. Empty when the family or an alias of
+// it (Helvetica for Nimbus Sans) is installed.
+std::string MissingFontNotice(const std::string& family);
+
 // The screen's device pixel ratio; 1 without a screen (or without a GUI application).
 double ScreenScale();
 

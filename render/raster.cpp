@@ -1,7 +1,7 @@
 #include "render/raster.h"
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,6 +14,7 @@
 #include "core/chart/geometry.h"
 #include "core/chart/layout.h"
 #include "core/files/atomic_file.h"
+#include "core/files/save_names.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster_style.h"
 
@@ -357,52 +358,101 @@ void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QIm
 
 namespace {
 
-// The Qt encoder for a file name, by its lower-cased extension; empty when none fits.
-QByteArray EncoderFor(const QString& fileName) {
-  const QString ext = QFileInfo(fileName).suffix().toLower();
-  if (ext == QLatin1String("png")) return "png";
-  if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) return "tiff";
-  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return "jpeg";
-  return {};
+// The Qt encoder of a raster format; empty for the other formats.
+QByteArray EncoderOf(TImageFormat format) {
+  switch (format) {
+    case TImageFormat::Png:
+      return "png";
+    case TImageFormat::Tiff:
+      return "tiff";
+    case TImageFormat::Jpeg:
+      return "jpeg";
+    default:
+      return {};
+  }
 }
 
-[[noreturn]] void Fail(const QString& fileName, const QString& reason) {
-  throw std::runtime_error(("cannot write \"" + fileName + "\": " + reason).toStdString());
+// Paints at dpi and encodes in memory; throws std::runtime_error with the reason.
+QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
+                  const QByteArray& encoder, bool whiteBackground, int quality,
+                  const TLayoutContext& ctx, int dpi) {
+  if (dpi < MinRasterDpi || dpi > MaxRasterDpi)
+    throw std::runtime_error("a resolution of " + std::to_string(dpi) + " dpi is out of range " +
+                             std::to_string(MinRasterDpi) + " to " + std::to_string(MaxRasterDpi));
+  const QSize size = RasterFileSize(settings, dpi);
+  if (static_cast<long long>(size.width()) * size.height() > MaxRasterPixels)
+    throw std::runtime_error("at " + std::to_string(dpi) + " dpi the image would have " +
+                             std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                             " pixels, more than the " +
+                             std::to_string(MaxRasterPixels / 1'000'000) +
+                             " million possible; choose a lower resolution");
+  QImage image;
+  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, dpi / 96.0,
+               LabelFontFactor, ctx);
+  if (image.isNull()) throw std::runtime_error("the chart has no pixels");
+  // Straight alpha is what every PNG and TIFF reader understands; converted in place, as the
+  // image may be large.
+  image.convertTo(encoder == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  // The file's physical size is the chart's: Width image units of 1/96 inch. (The 72 dpi the
+  // painting used is for fonts only.)
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, encoder);
+  if (quality >= 0) writer.setQuality(quality);
+  // Qt's TIFF encoder: 1 is LZW, which every TIFF reader decodes.
+  if (encoder == "tiff") writer.setCompression(1);
+  if (!writer.write(image)) {
+    // The encoders of some formats fail without saying why.
+    throw std::runtime_error(writer.error() == QImageWriter::UnknownError
+                                 ? "the " + encoder.toStdString() + " encoder failed"
+                                 : writer.errorString().toStdString());
+  }
+  return bytes;
 }
 
 }  // namespace
 
+QSize RasterFileSize(const TPlotSettings& settings, int dpi) {
+  const double scale = dpi / 96.0;
+  return {ScaledPixels(settings.Width, scale), ScaledPixels(settings.Height, scale)};
+}
+
+QByteArray RasterImageBytes(const TGroupDataSets& data, const TPlotSettings& settings,
+                            TImageFormat format, const TLayoutContext& ctx, int dpi) {
+  const QByteArray encoder = EncoderOf(format);
+  if (encoder.isEmpty()) throw std::runtime_error("not a raster image type");
+  const bool jpeg = format == TImageFormat::Jpeg;
+  return Encode(data, settings, encoder, jpeg, jpeg ? 90 : -1, ctx, dpi);
+}
+
+void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
+                    const std::string& fileName, bool whiteBackground, int quality,
+                    const TLayoutContext& ctx, int dpi) {
+  std::string name = fileName;
+  const QByteArray encoder = EncoderOf(FormatForFileName(name));
+  QByteArray bytes;
+  try {
+    if (encoder.isEmpty())
+      throw std::runtime_error(
+          "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
+    bytes = Encode(data, settings, encoder, whiteBackground, quality, ctx, dpi);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot write \"" + fileName + "\": " + WriteFailureReason(e));
+  }
+  // Written under the name's own bytes: a name that is not UTF-8 is still that file.
+  WriteFileAtomically(fileName,
+                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
 void SaveRasterFile(const TGroupDataSets& data, const TPlotSettings& settings,
                     const QString& fileName, bool whiteBackground, int quality,
-                    const TLayoutContext& ctx) {
-  const QByteArray format = EncoderFor(fileName);
-  if (format.isEmpty())
-    Fail(fileName,
-         "no raster image type for this extension (use .png, .tif, .tiff, .jpg or .jpeg)");
-
-  QImage image;
-  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, 2.0, LabelFontFactor,
-               ctx);
-  if (image.isNull()) Fail(fileName, "the chart has no pixels");
-  // Straight alpha is what every PNG and TIFF reader understands.
-  image = image.convertToFormat(format == "jpeg" ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-
-  // Encoded in memory first, then written by the one save routine of every chart file.
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (quality >= 0) writer.setQuality(quality);
-    if (!writer.write(image)) {
-      // The encoders of some formats fail without saying why.
-      Fail(fileName, writer.error() == QImageWriter::UnknownError
-                         ? "the " + QString::fromLatin1(format) + " encoder failed"
-                         : writer.errorString());
-    }
-  }
-  WriteFileAtomically(fileName.toStdString(),
-                      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+                    const TLayoutContext& ctx, int dpi) {
+  SaveRasterFile(data, settings, QFile::encodeName(fileName).toStdString(), whiteBackground,
+                 quality, ctx, dpi);
 }
 
 }  // namespace pellmark

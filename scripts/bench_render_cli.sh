@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Whole-process timing of `pellmark render`: the built-in sample to SVG (target < 60 ms),
-# four columns of 10,000 values to SVG (target < 300 ms, peak memory < 120 MB), and to PNG one
-# column of 1,000,000 equal values (target < 1.5 s) and one of 3,000,000 random values with
-# three decimals (target < 5 s).
+# four columns of 10,000 values to SVG (target < 300 ms, peak memory < 120 MB), the same to PDF
+# with the default Helvetica (Nimbus Sans, CFF outlines; target < 150 ms) and with Arial
+# (Liberation Sans, TrueType; target: at most 1.3 times the time before fonts were subset by
+# HarfBuzz, 63 ms then), the sample as a 300 dpi PNG (target < 400 ms), and to PNG one column
+# of 1,000,000 equal values (target < 1.5 s) and one of 3,000,000 random values with three
+# decimals (target < 5 s).
 # Usage: scripts/bench_render_cli.sh [path/to/pellmark]   (default: build/app/pellmark)
 set -euo pipefail
 
@@ -65,6 +68,12 @@ echo "sample -> SVG:        median $(median_ms sample "$PELLMARK" render "$SAMPL
   "(target < 60), peak $(peak_mb "$PELLMARK" render "$SAMPLE" -o "$WORK/sample.svg") MB"
 echo "4 x 10,000 -> SVG:    median $(median_ms big "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.svg") ms" \
   "(target < 300), peak $(peak_mb "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.svg") MB (target < 120)"
+echo "4 x 10,000 -> PDF, Helvetica: median $(median_ms pdf "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.pdf") ms" \
+  "(target < 150)"
+echo "4 x 10,000 -> PDF, Arial:     median $(median_ms pdfa "$PELLMARK" render "$WORK/big.tsv" -o "$WORK/big.pdf" --set FontName=Arial) ms" \
+  "(target <= 1.3 x the time before HarfBuzz)"
+echo "sample -> PNG at 300 dpi: median $(median_ms png300 "$PELLMARK" render "$SAMPLE" -o "$WORK/sample.png" --dpi 300) ms" \
+  "(target < 400)"
 RUNS=5
 echo "1,000,000 equal -> PNG: median $(median_ms equal "$PELLMARK" render "$WORK/equal.tsv" -o "$WORK/equal.png") ms" \
   "(target < 1500), peak $(peak_mb "$PELLMARK" render "$WORK/equal.tsv" -o "$WORK/equal.png") MB"

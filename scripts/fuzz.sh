@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer),
-# replays the seed corpus in fuzz/corpus and fuzzes each target for a while.
+# replays the seed corpus in fuzz/corpus and fuzzes each target for a while: three quarters of
+# the time with inputs up to 4 KB, the rest with inputs up to 256 KB (real font tables and
+# sessions are larger).
 # Usage: scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]   (default 20 s, every target)
 # New inputs go to build-fuzz/corpus/TARGET, never into the repository; a crash leaves its
 # input as build-fuzz/crash-* and stops the script with a failure.
@@ -9,7 +11,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_parse fuzz_settings fuzz_svg fuzz_truetype fuzz_raster); fi
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_parse fuzz_settings fuzz_svg fuzz_axis fuzz_pdf_fonts fuzz_session fuzz_csv fuzz_raster)
+fi
+large=$((seconds / 4 > 0 ? seconds / 4 : 1))
+small=$((seconds - large > 0 ? seconds - large : 1))
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,10 +31,13 @@ for t in "${targets[@]}"; do
   work=build-fuzz/corpus/$t
   log=build-fuzz/$t.log
   mkdir -p "$work"
-  echo "== $t: replay of $(ls "$seeds" | wc -l) seeds, then ${seconds}s of fuzzing"
+  echo "== $t: replay of $(ls "$seeds" | wc -l) seeds, then ${small}s + ${large}s of fuzzing"
   if ! "build-fuzz/fuzz/$t" -runs=0 -artifact_prefix=build-fuzz/ "$seeds" >"$log" 2>&1 ||
-     ! "build-fuzz/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+     ! "build-fuzz/fuzz/$t" -max_total_time="$small" -max_len=4096 -timeout=10 \
          -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+         "$work" "$seeds" >>"$log" 2>&1 ||
+     ! "build-fuzz/fuzz/$t" -max_total_time="$large" -max_len=262144 -len_control=0 \
+         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
          "$work" "$seeds" >>"$log" 2>&1; then
     tail -n 40 "$log"
     echo "$t failed; the input is in build-fuzz/ (crash-*, timeout-*, oom-*)"

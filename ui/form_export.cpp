@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -49,6 +54,41 @@ QString QtFilter(const std::pair<std::string, std::string>& filter) {
   QString patterns = QString::fromStdString(filter.second);
   patterns.replace(';', ' ');
   return description.trimmed() + " (" + patterns + ")";
+}
+
+// The resolutions the save dialog offers for raster files: the screen's, double size (the
+// default), and what journals ask for.
+constexpr int OfferedDpis[] = {96, DefaultRasterDpi, 300, 600, 1200};
+
+// A row below the file type in Qt's own file dialog: the resolution of PNG, TIFF and JPEG
+// files, each with the pixels it gives for this chart; too many pixels cannot be chosen.
+QComboBox* AddResolutionChoice(QFileDialog& dialog, const TPlotSettings& settings, int dpi) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!grid) return nullptr;
+  auto* label = new QLabel(QStringLiteral("Resolution of PNG, TIFF and JPEG files:"), &dialog);
+  auto* combo = new QComboBox(&dialog);
+  combo->setObjectName(QStringLiteral("cbResolution"));
+  label->setBuddy(combo);
+  std::vector<int> dpis(std::begin(OfferedDpis), std::end(OfferedDpis));
+  if (std::find(dpis.begin(), dpis.end(), dpi) == dpis.end()) {
+    dpis.push_back(dpi);
+    std::sort(dpis.begin(), dpis.end());
+  }
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  for (int d : dpis) {
+    const QSize size = RasterFileSize(settings, d);
+    QString text = d == DefaultRasterDpi ? QStringLiteral("%1 dpi, double size").arg(d)
+                                         : QStringLiteral("%1 dpi").arg(d);
+    text += QStringLiteral(" (%1 × %2 pixels)").arg(size.width()).arg(size.height());
+    combo->addItem(text, d);
+    if (static_cast<long long>(size.width()) * size.height() > MaxRasterPixels && model)
+      model->item(combo->count() - 1)->setEnabled(false);
+  }
+  combo->setCurrentIndex(combo->findData(dpi));
+  const int row = grid->rowCount();
+  grid->addWidget(label, row, 0);
+  grid->addWidget(combo, row, 1);
+  return combo;
 }
 
 }  // namespace
@@ -98,6 +138,8 @@ void TForm1::btnSaveSessionClick() { SaveImage(SessionFilterIndex); }
 QString TForm1::RunSaveDialog(const TSaveRequest& request) {
   if (SaveDialogHook) return SaveDialogHook(request);
   QFileDialog dialog(this, request.Title, request.Folder);
+  // Qt's own dialog, which can hold the resolution choice.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // No default suffix and no question here: the extension comes from the selected file type
@@ -112,7 +154,12 @@ QString TForm1::RunSaveDialog(const TSaveRequest& request) {
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(static_cast<int>(shown.indexOf(request.FilterIndex))));
   dialog.selectFile(request.FileName);
+  // A session has no pixels: no resolution to choose.
+  QComboBox* resolution = request.FilterIndex == SessionFilterIndex
+                              ? nullptr
+                              : AddResolutionChoice(dialog, FModel.Settings, FSaveDpi);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (resolution) FSaveDpi = resolution->currentData().toInt();
   const int selected = shown.value(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())),
                                    request.FilterIndex);
   return QString::fromStdString(WithTypeExtension(dialog.selectedFiles().constFirst().toStdString(),
@@ -195,14 +242,20 @@ void TForm1::SaveImage(int filterIndex) {
     switch (format) {
       case TImageFormat::Png:
       case TImageFormat::Tiff:
-        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), false, -1, FContext);
+        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), false, -1, FContext,
+                       FSaveDpi);
         break;
       case TImageFormat::Jpeg:
-        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext);
+        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext,
+                       FSaveDpi);
         break;
-      case TImageFormat::Pdf:
-        SavePdfFile(FData, FModel.Settings, name, FContext);
+      case TImageFormat::Pdf: {
+        QStringList notices;
+        for (const std::string& notice : SavePdfFile(FData, FModel.Settings, name, FContext))
+          notices << QString::fromStdString(notice);
+        if (!notices.isEmpty()) lbMessage->setText(notices.join(' '));
         break;
+      }
       case TImageFormat::Svg:
         SaveSvgFile(FData, FModel.Settings, name, FContext);
         break;

@@ -835,6 +835,8 @@ void TForm1::ParseInput() {
   if (memoInput->Revision() == FParsedRevision && FFormat.DecimalSeparator == FParsedSeparator)
     return;
   FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  if (!FInputLines.Lines.Shifts.empty() && memoInput->Text() == FInputLines.Text)
+    ToFileLines(FData.Report, FInputLines.Lines);
   FParsedRevision = memoInput->Revision();
   FParsedSeparator = FFormat.DecimalSeparator;
 }

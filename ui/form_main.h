@@ -18,6 +18,7 @@
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 #include "core/data/format.h"
+#include "core/files/save_names.h"
 #include "core/files/session.h"
 #include "core/panel/panel_rules.h"
 #include "ui/controls.h"
@@ -118,6 +119,10 @@ class TForm1 : public QWidget {
   bool HasUnsavedWork();
   QString SaveFolder() const { return FSaveFolder; }
   QString SaveFileName() const { return FSaveFileName; }
+  // The resolution of PNG, TIFF and JPEG files, chosen in the save dialog and kept for the
+  // rest of the run like its folder and name; a test answering the dialog sets it here.
+  int SaveDpi() const { return FSaveDpi; }
+  void SetSaveDpi(int dpi) { FSaveDpi = dpi; }
 
   // ---- opening data (ui/form_open.cpp) ----
   // A data file (TAB-separated text, or CSV by its extension) taken as if pasted; the title
@@ -257,10 +262,16 @@ class TForm1 : public QWidget {
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way
   TGridModel* FGridModel = nullptr;
-  QString FSaveFolder;    // where the save dialog opens
-  QString FSaveFileName;  // the name it holds, without folder
-  QString FOpenFolder;    // where the open dialog opens
-  bool FPlaced = false;   // placed on its screen at the first show
+  QString FSaveFolder;              // where the save dialog opens
+  QString FSaveFileName;            // the name it holds, without folder
+  int FSaveDpi = DefaultRasterDpi;  // the raster files' resolution it offers
+  QString FOpenFolder;              // where the open dialog opens
+  // The text read from the CSV file opened last and where its rows lie in the file.
+  struct TInputLines {
+    QString Text;
+    TCsvLines Lines;
+  } FInputLines;
+  bool FPlaced = false;  // placed on its screen at the first show
   // Undo steps share their input texts (QString is shared on copy): a step costs the panel's
   // values, not the data.
   struct TUndoStep {

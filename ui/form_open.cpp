@@ -42,12 +42,7 @@ void TForm1::OpenDataFile(const QString& fileName) {
   const bool wasSaved = !HasUnsavedWork();
   if (IsSessionFileName(name)) {
     // Read whole first: a broken or newer session changes nothing and says why.
-    TSession session;
-    try {
-      session = ReadSession(ReadInput(name));
-    } catch (const TSessionError& e) {
-      throw TSessionError("cannot open " + name + ": " + e.what());
-    }
+    const TSession session = ReadSessionFile(name);
     RestoreSession(session);
     SetDocumentTitle(QFileInfo(fileName).fileName());
     FOpenFolder = QFileInfo(fileName).absolutePath();
@@ -55,10 +50,20 @@ void TForm1::OpenDataFile(const QString& fileName) {
     return;
   }
   // Read first: a file that cannot be read changes nothing.
-  const std::string text = ReadDataInput(QFile::encodeName(fileName).toStdString(), FFormat);
-  TakeInputText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  SetDocumentTitle(QFileInfo(fileName).fileName());
+  const TDataInput in = ReadDataInput(name, FFormat);
+  const QString text = QString::fromUtf8(in.Text.data(), static_cast<qsizetype>(in.Text.size()));
+  // A CSV row may span lines of the file: the rows left out are named by the file's lines.
+  FInputLines = {text, in.Lines};
+  TakeInputText(text);
   FOpenFolder = QFileInfo(fileName).absolutePath();
+  // How the file was read (not UTF-8, a quote never closed) goes before the parse's notice.
+  if (const std::string notice = InputNotice(in, QFileInfo(fileName).fileName().toStdString());
+      !notice.empty()) {
+    const std::string report = ParseReportMessage(FData.Report);
+    lbMessage->setText(QString::fromStdString(report.empty() ? notice : notice + ". " + report));
+  }
+  // After the notice: title and status line go with this state into undo.
+  SetDocumentTitle(QFileInfo(fileName).fileName());
   if (wasSaved) MarkSaved();
 }
 

@@ -74,8 +74,10 @@ bool NeighbourLess(const TNeighbour& a, const TNeighbour& b) {
 // of places it blocks, and the free place next to the middle is found by walking those runs in
 // X order outwards from 0. Symbols too far above or below for the current and every later point
 // leave the set; this relies on y moving one way only, which is checked as we go.
+// starts null: a cluster ends where a point fits on the middle line, and each is centred here.
+// Otherwise (*starts)[j] marks the first point of each cluster and the caller centres them.
 void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius,
-                     TPointFs& points) {
+                     const std::vector<uint8_t>* starts, TPointFs& points) {
   const size_t n = ys.size();
 
   std::vector<TNeighbour> near;  // sorted by NeighbourLess
@@ -88,6 +90,11 @@ void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius
   for (size_t j = 0; j < n; ++j) {
     const double y = ys[j];
     points[j].Y = static_cast<float>(y);
+    if (starts != nullptr && (*starts)[j] != 0 && j > start) {
+      start = j;
+      oldest = j;
+      near.clear();
+    }
 
     if (j > 0 && oneWay) {
       bool turned = false;
@@ -171,7 +178,7 @@ void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius
       if (1 - left < rightFree) k = left - 1;
     }
 
-    if (k == 0) {
+    if (k == 0 && starts == nullptr) {
       CentreCluster(points, start, j);
       start = j;
       oldest = j;
@@ -181,7 +188,7 @@ void PackWalkingRuns(const std::vector<double>& ys, double d2, int64_t maxRadius
     const TNeighbour placed{static_cast<int64_t>(points[j].X), j, points[j].Y};
     near.insert(std::upper_bound(near.begin(), near.end(), placed, NeighbourLess), placed);
   }
-  CentreCluster(points, start, n);
+  if (starts == nullptr) CentreCluster(points, start, n);
 }
 
 // Columns blocked by the symbols of the current cluster, as a count per column and a bit per
@@ -340,8 +347,9 @@ class TColumnCover {
 // found by a search over the y to come. A symbol's run changes at most D + 1 times (D the
 // distance in whole units), each costing a search of log n steps, and the free place next to
 // the middle is found through the summary bits: O(n (D + 1) log n) in all.
+// starts as for PackWalkingRuns.
 void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, double sign,
-                   TPointFs& points) {
+                   const std::vector<uint8_t>* starts, TPointFs& points) {
   const size_t n = ys.size();
   TColumnCover cover;
   std::vector<int64_t> column(n);
@@ -449,6 +457,10 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
   for (size_t j = 0; j < n; ++j) {
     const double y = ys[j];
     points[j].Y = static_cast<float>(y);
+    if (starts != nullptr && (*starts)[j] != 0 && j > start) {
+      start = j;
+      cover.Clear();
+    }
 
     for (uint32_t i = due[j]; i != kNone;) {
       const uint32_t after = next[i];
@@ -463,7 +475,7 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
       if (-left < right) k = left;
     }
 
-    if (k == 0) {
+    if (k == 0 && starts == nullptr) {
       CentreCluster(points, start, j);
       start = j;
       cover.Clear();
@@ -473,28 +485,16 @@ void PackByColumns(const std::vector<double>& ys, double d2, int64_t maxRadius, 
     radius[j] = -1;
     if (j + 1 < n) wait(j, j + 1);  // its run counts from the next point on
   }
-  CentreCluster(points, start, n);
+  if (starts == nullptr) CentreCluster(points, start, n);
 }
 
-}  // namespace
-
-TPointFs PackSymbols(const std::vector<double>& values, double d2,
-                     const std::function<double(double)>& valueToY) {
-  return PackSymbols(values, d2, valueToY, TPackMethod::Auto);
-}
-
-TPointFs PackSymbols(const std::vector<double>& values, double d2,
-                     const std::function<double(double)>& valueToY, TPackMethod method) {
-  const size_t n = values.size();
-  TPointFs points(n);
-  if (n == 0) return points;
-  if (d2 > kMaxD2) d2 = kMaxD2;
+// Places the points of ys with the engine that suits them; starts as for PackWalkingRuns.
+void PackYs(const std::vector<double>& ys, double d2, TPackMethod method,
+            const std::vector<uint8_t>* starts, TPointFs& points) {
+  const size_t n = ys.size();
   const int64_t maxRadius = MaxBlockedRadius(d2);
-
-  std::vector<double> ys(n);
   bool falling = true, rising = true;
   for (size_t j = 0; j < n; ++j) {
-    ys[j] = valueToY(values[j]);
     if (std::isnan(ys[j])) falling = rising = false;
     if (j > 0) {
       if (ys[j] > ys[j - 1]) falling = false;
@@ -512,10 +512,125 @@ TPointFs PackSymbols(const std::vector<double>& values, double d2,
     // Equal values go either way; take the way on which their single-precision y is behind.
     const bool fall =
         falling && (!rising || static_cast<double>(static_cast<float>(ys[0])) >= ys[0]);
-    PackByColumns(ys, d2, maxRadius, fall ? -1.0 : 1.0, points);
+    PackByColumns(ys, d2, maxRadius, fall ? -1.0 : 1.0, starts, points);
   } else
-    PackWalkingRuns(ys, d2, maxRadius, points);
+    PackWalkingRuns(ys, d2, maxRadius, starts, points);
+}
+
+// Marks where a strict cluster begins: where every point before lies at least D above or at
+// least D below every point from there on, so that no point of one cluster can come within D
+// of a point of another, wherever either is shifted sideways. For y moving one way this is
+// wherever two neighbours are D or more apart. Rounding is monotone, so comparing the nearest
+// ends decides for every pair.
+std::vector<uint8_t> StrictClusterStarts(const std::vector<double>& ys, double d2) {
+  const size_t n = ys.size();
+  std::vector<uint8_t> starts(n, 0);
+  if (n == 0) return starts;
+  std::vector<float> sufMin(n), sufMax(n);
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  for (size_t j = n; j-- > 0;) {
+    lo = std::min(lo, static_cast<float>(ys[j]));
+    hi = std::max(hi, static_cast<float>(ys[j]));
+    sufMin[j] = lo;
+    sufMax[j] = hi;
+  }
+  auto apart = [d2](double below, double above) {
+    const double gap = above - below;
+    return gap >= 0 && gap * gap >= d2;
+  };
+  starts[0] = 1;
+  double preMin = ys[0], preMax = ys[0];
+  for (size_t j = 1; j < n; ++j) {
+    if (apart(preMax, sufMin[j]) || apart(sufMax[j], preMin)) starts[j] = 1;
+    preMin = std::min(preMin, ys[j]);
+    preMax = std::max(preMax, ys[j]);
+  }
+  return starts;
+}
+
+// Shifts a strict cluster (whole-number offsets) so that its offsets average to zero. The
+// shift is rounded to a multiple of 2^-e with e at most 10 and small enough that every shifted
+// offset is exact in single precision: then the distances between the returned points are
+// exactly those the placing checked. Clusters wider than 2^24 units cannot keep that.
+void CentreClusterExactly(TPointFs& points, size_t from, size_t to) {
+  if (to <= from) return;
+  double sum = 0;
+  float lo = points[from].X, hi = points[from].X;
+  for (size_t i = from; i < to; ++i) {
+    sum += points[i].X;
+    lo = std::min(lo, points[i].X);
+    hi = std::max(hi, points[i].X);
+  }
+  const double mean = sum / static_cast<double>(to - from);
+  // The shift lies between lo and hi, so no offset moves further than the width.
+  const double width = static_cast<double>(hi) - static_cast<double>(lo);
+  int e = 10;
+  while (e > 0 && std::ldexp(width, e) >= 16777216.0) --e;
+  const double shift = std::ldexp(std::round(std::ldexp(mean, e)), -e);
+  for (size_t i = from; i < to; ++i)
+    points[i].X = static_cast<float>(static_cast<double>(points[i].X) - shift);
+}
+
+TPointFs PackStrict(const std::vector<double>& values, double d2,
+                    const std::function<double(double)>& valueToY, TPackMethod method) {
+  const size_t n = values.size();
+  TPointFs out(n);
+  if (n == 0) return out;
+  if (d2 > kMaxD2) d2 = kMaxD2;
+
+  // Every distance is measured between the single-precision points returned; a point whose y
+  // is not finite there is never drawn and takes no part.
+  std::vector<double> ys;
+  ys.reserve(n);
+  for (size_t j = 0; j < n; ++j) {
+    out[j].Y = static_cast<float>(valueToY(values[j]));
+    if (std::isfinite(out[j].Y)) ys.push_back(out[j].Y);
+  }
+  const std::vector<uint8_t> starts = StrictClusterStarts(ys, d2);
+  const bool all = ys.size() == n;
+  TPointFs placedOnly;
+  if (!all) placedOnly.resize(ys.size());
+  TPointFs& points = all ? out : placedOnly;
+  PackYs(ys, d2, method, &starts, points);
+  size_t from = 0;
+  for (size_t j = 1; j <= ys.size(); ++j) {
+    if (j == ys.size() || starts[j] != 0) {
+      CentreClusterExactly(points, from, j);
+      from = j;
+    }
+  }
+  if (!all) {
+    size_t k = 0;
+    for (TPointF& p : out)
+      if (std::isfinite(p.Y)) p.X = placedOnly[k++].X;
+  }
+  return out;
+}
+
+}  // namespace
+
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY) {
+  return PackSymbols(values, d2, valueToY, TPackMethod::Auto);
+}
+
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY, TPackMethod method) {
+  const size_t n = values.size();
+  TPointFs points(n);
+  if (n == 0) return points;
+  if (d2 > kMaxD2) d2 = kMaxD2;
+  std::vector<double> ys(n);
+  for (size_t j = 0; j < n; ++j) ys[j] = valueToY(values[j]);
+  PackYs(ys, d2, method, nullptr, points);
   return points;
+}
+
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY, TPackMode mode,
+                     TPackMethod method) {
+  if (mode == TPackMode::Strict) return PackStrict(values, d2, valueToY, method);
+  return PackSymbols(values, d2, valueToY, method);
 }
 
 std::function<bool(double)> IsOutlier(double lower, double upper) {

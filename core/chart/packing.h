@@ -19,6 +19,22 @@ enum class TPackMethod { Auto, WalkRuns, Columns };
 TPointFs PackSymbols(const std::vector<double>& values, double d2,
                      const std::function<double(double)>& valueToY, TPackMethod method);
 
+// How far the minimal distance D (d2 = D squared) is kept.
+//  Clusters: between the symbols of one run of close values (a cluster: a new one starts at
+//    every point that fits on the middle line); each cluster is centred on its own, so
+//    neighbouring clusters may come closer than D.
+//  Strict: between every two symbols of the subgroup, also across clusters: their squared
+//    distance is at least d2 (equality allowed), measured in double between the returned
+//    single-precision points, for D up to 2^30 and offsets below 2^24 image units. A cluster
+//    ends only where every point before it lies at least D above or below every point after;
+//    each point takes the first of the places 0, +1, -1, +2, -2, ... free of every earlier
+//    point of its cluster, and each cluster is centred on its mean (within 1/1024 unit).
+//    Points whose y is not finite in single precision are not placed (X = 0).
+enum class TPackMode { Clusters, Strict };
+TPointFs PackSymbols(const std::vector<double>& values, double d2,
+                     const std::function<double(double)>& valueToY, TPackMode mode,
+                     TPackMethod method = TPackMethod::Auto);
+
 // True outside the whisker limits (strictly), for the 1.5 IQR box plot without all points.
 std::function<bool(double)> IsOutlier(double lower, double upper);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "core/data/stats.h"
 
@@ -472,11 +474,17 @@ class TParser {
 
     auto& subgroups = out_.Subgroups;
     if (!subgroups[0].Name.empty()) {
-      std::vector<std::string> names;
+      // Each distinct name (letter case ignored) in order of its first column; a hash keeps
+      // tens of thousands of columns from costing a look through every earlier name.
+      std::unordered_map<std::string, int> names;
+      names.reserve(subgroups.size());
+      std::string key;
       for (size_t i = 0; i < subgroups.size(); ++i) {
         auto& sg = subgroups[i];
-        int nameIndex = IndexOfText(names, sg.Name);
-        if (nameIndex < 0) nameIndex = AppendPart(names, sg.Name);
+        key = sg.Name;
+        for (char& c : key)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const int nameIndex = names.try_emplace(key, static_cast<int>(names.size())).first->second;
         const int slot = nameIndex % 6;
         if (out_.SlotTaken(slot)) out_.NewGroup();
         out_.SetSlot(static_cast<int>(i), slot);

@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers of the input parser. Cells are views into the caller's text: splitting copies
 // nothing, so a line is cut and its cells converted exactly once.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,17 @@ bool AllEmpty(const TStringViews& parts);
 // allowEmpty; ignoreCase compares ASCII letters without regard to case.
 bool AllStartWith(const TStringViews& parts, std::string_view prefix, bool allowEmpty,
                   bool ignoreCase);
+// True for well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates,
+// nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+// The length of the well-formed UTF-8 sequence at the start of text, 0 when there is none.
+size_t Utf8SequenceLength(std::string_view text);
+void AppendUtf8(std::string& out, uint32_t codePoint);
+
+// Text for a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 are
+// shown escaped as \xHH, so that data cannot send escape sequences to the user's terminal.
+std::string TerminalSafe(std::string_view text);
+
 // Index of the first part equal to text without regard to ASCII letter case, -1 if none.
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text);
 int AppendPart(std::vector<std::string>& parts, std::string_view text);

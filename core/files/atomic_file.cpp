@@ -1,8 +1,10 @@
 #include "core/files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -10,11 +12,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <streambuf>
+#include <string_view>
 #include <system_error>
 
 namespace pellmark {
@@ -82,8 +87,12 @@ struct TPending {
 std::array<TPending, kMaxPending> gPending;
 std::mutex gHandlerMutex;
 int gHandlerUsers = 0;
-struct sigaction gOldActions[3];
 constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gOldActions[3];
+// Only the signals that were not ignored get the handler: under nohup (SIGHUP ignored) or in a
+// script's background job (SIGINT ignored) such a signal must go on doing nothing, not remove
+// the temporary of a save that then continues.
+volatile sig_atomic_t gHandled[3] = {0, 0, 0};
 
 void RemovePendingAndReraise(int sig) {
   for (TPending& p : gPending)
@@ -111,7 +120,13 @@ class PendingRemoval {
       struct sigaction sa {};
       sa.sa_handler = RemovePendingAndReraise;
       sigemptyset(&sa.sa_mask);
-      for (size_t i = 0; i < 3; ++i) ::sigaction(kSignals[i], &sa, &gOldActions[i]);
+      for (size_t i = 0; i < 3; ++i) {
+        gHandled[i] = 0;
+        if (::sigaction(kSignals[i], nullptr, &gOldActions[i]) != 0 ||
+            gOldActions[i].sa_handler == SIG_IGN)
+          continue;
+        if (::sigaction(kSignals[i], &sa, nullptr) == 0) gHandled[i] = 1;
+      }
     }
   }
   PendingRemoval(const PendingRemoval&) = delete;
@@ -120,7 +135,8 @@ class PendingRemoval {
     if (slot_) slot_->used.store(false);
     std::lock_guard<std::mutex> lock(gHandlerMutex);
     if (--gHandlerUsers == 0)
-      for (size_t i = 0; i < 3; ++i) ::sigaction(kSignals[i], &gOldActions[i], nullptr);
+      for (size_t i = 0; i < 3; ++i)
+        if (gHandled[i] != 0) ::sigaction(kSignals[i], &gOldActions[i], nullptr);
   }
 
  private:
@@ -143,10 +159,55 @@ std::string FinalTarget(const std::string& fileName) {
 }
 
 // A short name for the named temporary, so that a long target name stays within NAME_MAX.
+constexpr std::string_view kTemporaryPrefix = ".pellmark-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 std::string TemporaryName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
-  return folder + "/.pellmark-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)) + ".tmp";
+  return folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1)) + std::string(kTemporarySuffix);
+}
+
+// The process number in a temporary's name ".pellmark-PID-N.tmp", or 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+      name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix)
+    return 0;
+  name = name.substr(kTemporaryPrefix.size(),
+                     name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+  const size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (i != dash && (name[i] < '0' || name[i] > '9')) return 0;
+  pid_t pid = 0;
+  const auto res = std::from_chars(name.data(), name.data() + dash, pid);
+  return res.ec == std::errc() && res.ptr == name.data() + dash && pid > 0 ? pid : 0;
+}
+
+// A save killed outright (SIGKILL, a crash) on the named path leaves its temporary behind;
+// the next save into the folder removes those whose process is gone. A temporary in use is
+// locked by its writer, so one whose writer this process cannot see (another machine on a
+// network folder, another PID namespace) stays; so do other users' files.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    if (owner == 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {
+    }, again{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dirFd, entry->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+        again.st_dev == st.st_dev && again.st_ino == st.st_ino)
+      ::unlinkat(dirFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 // Owns the new content until it has been renamed over the target: every early exit removes it.
@@ -180,6 +241,8 @@ class NewFile {
       }
       if (fd_ < 0) Fail(shown_, EEXIST);
     }
+    // Held until the file is closed: a later save may remove a temporary nobody holds.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
     if (exists) {
       // Replacing a file keeps what its owner gave it.
       (void)::fchown(fd_, st.st_uid, st.st_gid);
@@ -218,6 +281,7 @@ class NewFile {
     if (::close(fd) != 0) Fail(shown_, errno);
     if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(shown_, errno);
     committed_ = true;
+    RemoveStaleTemporaries(folder_);
   }
 
  private:
@@ -241,6 +305,12 @@ std::string FolderOf(const std::string& fileName) {
 
 void AllowUnnamedTemporaryFiles(bool allow) { gUnnamedAllowed.store(allow); }
 
+std::string WriteFailureReason(const std::exception& e) {
+  // The library's own words ("std::bad_alloc") tell a user nothing.
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "not enough memory for this input";
+  return e.what();
+}
+
 void WriteFileAtomically(const std::string& fileName,
                          const std::function<void(std::ostream&)>& write) {
   if (fileName.empty() || fileName.back() == '/') Fail(fileName, EISDIR);
@@ -251,12 +321,47 @@ void WriteFileAtomically(const std::string& fileName,
     try {
       write(out);
     } catch (const std::exception& e) {
-      Fail(fileName, e.what());
+      Fail(fileName, WriteFailureReason(e));
     }
     out.flush();
     if (!out) Fail(fileName, buf.Error() != 0 ? buf.Error() : EIO);
   }
   file.Commit();
+}
+
+bool IsStreamOutput(const std::string& fileName) {
+  for (std::string_view own : {"/dev/stdout", "/dev/stderr"})
+    if (fileName == own) return true;
+  for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"})
+    if (fileName.size() > prefix.size() && fileName.compare(0, prefix.size(), prefix) == 0)
+      return true;
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0 &&
+         (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+void WriteToStream(const std::string& fileName, const std::function<void(std::ostream&)>& write) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Fail(fileName, errno);
+  struct TClose {
+    int Fd;
+    ~TClose() {
+      if (Fd >= 0) ::close(Fd);
+    }
+  } closer{fd};
+  {
+    FdStreamBuf buf(fd);
+    std::ostream out(&buf);
+    try {
+      write(out);
+    } catch (const std::exception& e) {
+      Fail(fileName, WriteFailureReason(e));
+    }
+    out.flush();
+    if (!out) Fail(fileName, buf.Error() != 0 ? buf.Error() : EIO);
+  }
+  closer.Fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) Fail(fileName, errno);
 }
 
 void WriteFileAtomically(const std::string& fileName, std::string_view bytes) {

@@ -1,7 +1,10 @@
 #include "core/files/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "core/data/text_util.h"
 
 namespace pellmark {
 
@@ -152,15 +155,30 @@ class Reader {
   TJson ObjectValue(int depth) {
     ++i_;
     TJson o = TJson::Object();
+    std::vector<size_t> keyOffsets;
     if (Take('}')) return o;
     do {
       Space();
       if (i_ >= t_.size() || t_[i_] != '"') Fail("expected a key");
+      const size_t keyAt = i_;
       std::string key = StringValue();
       Expect(':');
       o.Add(std::move(key), Value(depth + 1));
+      keyOffsets.push_back(keyAt);
     } while (Take(','));
     Expect('}');
+    // Readers disagree on which of two equal keys counts: a file with both is refused.
+    std::vector<size_t> order(o.Members.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return o.Members[a].first < o.Members[b].first ||
+             (o.Members[a].first == o.Members[b].first && a < b);
+    });
+    for (size_t k = 1; k < order.size(); ++k) {
+      if (o.Members[order[k]].first != o.Members[order[k - 1]].first) continue;
+      i_ = keyOffsets[order[k]];
+      Fail("duplicate key \"" + o.Members[order[k]].first + "\"");
+    }
     return o;
   }
 
@@ -182,7 +200,13 @@ class Reader {
       while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
       return i_ > s;
     };
+    const size_t intStart = i_;
     if (!digits()) Fail("not a value");
+    // JSON writes no leading zeros: 01 is no number (other readers take it as octal or refuse).
+    if (t_[intStart] == '0' && i_ - intStart > 1) {
+      i_ = intStart;
+      Fail("a number with a leading zero");
+    }
     if (i_ < t_.size() && t_[i_] == '.') {
       ++i_;
       if (!digits()) Fail("digits expected");
@@ -242,6 +266,16 @@ class Reader {
       const char c = t_[i_++];
       if (c == '"') return s;
       if (static_cast<unsigned char>(c) < 0x20) Fail("control character in a string");
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        const size_t n = Utf8SequenceLength(t_.substr(i_ - 1, 4));
+        if (n == 0) {
+          --i_;
+          Fail("text that is not UTF-8");
+        }
+        s.append(t_.substr(i_ - 1, n));
+        i_ += n - 1;
+        continue;
+      }
       if (c != '\\') {
         s += c;
         continue;
@@ -297,6 +331,8 @@ class Reader {
 };
 
 void WriteString(std::string& out, const std::string& s) {
+  // JSON is UTF-8: bytes that are not would make a file no other reader takes.
+  if (!IsValidUtf8(s)) throw TJsonError("a text is not UTF-8");
   out += '"';
   for (char c : s) {
     switch (c) {

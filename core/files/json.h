@@ -55,10 +55,12 @@ struct TJson {
   const std::string& AsString(std::string_view what = "value") const;
 };
 
-// Throws TJsonError with the byte offset of the first fault. Nesting deeper than 64 levels is
+// Throws TJsonError with the byte offset of the first fault. Strict: strings must be UTF-8,
+// numbers have no leading zeros, an object has no key twice; nesting deeper than 64 levels is
 // refused.
 TJson ParseJson(std::string_view text);
-// Two-space indented, members in their order, strings escaped as JSON requires.
+// Two-space indented, members in their order, strings escaped as JSON requires. Throws
+// TJsonError for a string that is not UTF-8 rather than write what no reader takes.
 std::string WriteJson(const TJson& value);
 
 }  // namespace pellmark

@@ -1,18 +1,15 @@
 #include "core/files/pdf_document.h"
 
-#include <zlib.h>
-
-#include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
 #include "core/chart/geometry.h"
 #include "core/data/format.h"
-#include "core/files/truetype.h"
+#include "core/files/pdf_objects.h"
 
 namespace pellmark {
 
@@ -20,112 +17,6 @@ namespace {
 
 // Image units are CSS pixels, 1/96 inch; PDF units are points.
 constexpr double PointsPerUnit = 72.0 / 96.0;
-
-void AppendInt(std::string& s, long long v) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  s.append(buf, res.ptr);
-}
-
-void AppendNumbers(std::string& s, std::initializer_list<double> values) {
-  for (double v : values) {
-    AppendFixed3(s, v);
-    s += ' ';
-  }
-}
-
-void AppendHex4(std::string& s, unsigned v) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) s += kHex[(v >> shift) & 15];
-}
-
-// A string literal of the PDF syntax: the delimiters escaped, anything outside printable
-// ASCII dropped (the names written here are ASCII).
-std::string PdfString(std::string_view text) {
-  std::string s = "(";
-  for (char c : text) {
-    if (c == '(' || c == ')' || c == '\\') s += '\\';
-    if (c >= ' ' && c < 127) s += c;
-  }
-  return s + ")";
-}
-
-std::string Deflate(std::string_view data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw std::runtime_error("the PDF content could not be compressed");
-  out.resize(size);
-  return out;
-}
-
-// The file's objects, numbered from 1 in the order they are added.
-class TPdfObjects {
- public:
-  int Reserve() {
-    objects_.emplace_back();
-    return static_cast<int>(objects_.size());
-  }
-  void Set(int number, std::string body) {
-    objects_[static_cast<size_t>(number - 1)] = std::move(body);
-  }
-  int Add(std::string body) {
-    const int n = Reserve();
-    Set(n, std::move(body));
-    return n;
-  }
-  // A stream, compressed unless told otherwise; dictionary holds the entries besides Length
-  // and Filter.
-  int AddStream(std::string_view dictionary, std::string_view data, bool compress = true) {
-    const std::string packed = compress ? Deflate(data) : std::string(data);
-    std::string body = "<< ";
-    body += dictionary;
-    body += " /Length ";
-    AppendInt(body, static_cast<long long>(packed.size()));
-    body += compress ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
-    body += packed;
-    body += "\nendstream";
-    return Add(std::move(body));
-  }
-
-  std::string File(int catalog, int info) const {
-    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      offsets.push_back(out.size());
-      AppendInt(out, static_cast<long long>(i + 1));
-      out += " 0 obj\n";
-      out += objects_[i];
-      out += "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 ";
-    AppendInt(out, static_cast<long long>(objects_.size() + 1));
-    out += "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-      char buf[24];
-      auto res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(offset));
-      out.append(10 - static_cast<size_t>(res.ptr - buf), '0');
-      out.append(buf, res.ptr);
-      out += " 00000 n \n";
-    }
-    out += "trailer\n<< /Size ";
-    AppendInt(out, static_cast<long long>(objects_.size() + 1));
-    out += " /Root ";
-    AppendInt(out, catalog);
-    out += " 0 R /Info ";
-    AppendInt(out, info);
-    out += " 0 R >>\nstartxref\n";
-    AppendInt(out, static_cast<long long>(xref));
-    out += "\n%%EOF\n";
-    return out;
-  }
-
- private:
-  std::vector<std::string> objects_;
-};
 
 // Colour components as fractions; alpha goes to a graphics state of its own.
 void AppendColor(std::string& s, uint32_t color, const char* op) {
@@ -283,126 +174,28 @@ bool KnownShape(TSymbolShape shape) {
          shape == TSymbolShape::ssDiamond || shape == TSymbolShape::ssTriangle;
 }
 
-// One embedded font: the glyphs drawn with it and the characters they stand for.
-struct TUsedFont {
-  std::optional<TTrueTypeFont> Program;  // nothing: drawn as outlines
-  std::string Name;
-  std::map<uint16_t, std::u16string> Glyphs;
-};
-
-std::string SubsetTag(const TUsedFont& font, int number) {
-  // Six capitals that differ between subsets, and stay the same from run to run so that the
-  // file does.
-  uint32_t h = 2166136261u ^ static_cast<uint32_t>(number);
-  for (char c : font.Name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  for (const auto& entry : font.Glyphs) h = (h ^ entry.first) * 16777619u;
-  std::string tag;
-  for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
-  return tag + "+";
-}
-
-std::string ToUnicodeCMap(const std::map<uint16_t, std::u16string>& glyphs) {
-  std::string s =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<std::pair<uint16_t, const std::u16string*>> entries;
-  for (const auto& [glyph, text] : glyphs)
-    if (!text.empty()) entries.emplace_back(glyph, &text);
-  for (size_t i = 0; i < entries.size(); i += 100) {
-    const size_t n = std::min<size_t>(100, entries.size() - i);
-    AppendInt(s, static_cast<long long>(n));
-    s += " beginbfchar\n";
-    for (size_t j = i; j < i + n; ++j) {
-      s += '<';
-      AppendHex4(s, entries[j].first);
-      s += "> <";
-      for (char16_t unit : *entries[j].second) AppendHex4(s, unit);
-      s += ">\n";
-    }
-    s += "endbfchar\n";
-  }
-  return s + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-}
-
-// The Type 0 font of a TrueType subset, addressed by glyph number; returns its object.
-int AddFont(TPdfObjects& objects, const TUsedFont& font, int number) {
-  const TTrueTypeFont& program = *font.Program;
-  const TTrueTypeMetrics& m = program.Metrics();
-  std::set<uint16_t> ids;
-  for (const auto& entry : font.Glyphs) ids.insert(entry.first);
-  const double unit = 1000.0 / m.UnitsPerEm;
-  const std::string name = "/" + SubsetTag(font, number) + font.Name;
-
-  const std::string file = program.Subset(ids);
-  std::string dict = "/Length1 ";
-  AppendInt(dict, static_cast<long long>(file.size()));
-  const int fontFile = objects.AddStream(dict, file);
-
-  std::string d = "<< /Type /FontDescriptor /FontName " + name + " /Flags ";
-  AppendInt(d, 32 + (m.FixedPitch ? 1 : 0) + (m.Italic ? 64 : 0));
-  d += " /FontBBox [";
-  AppendNumbers(d, {m.XMin * unit, m.YMin * unit, m.XMax * unit, m.YMax * unit});
-  d += "] /ItalicAngle ";
-  AppendFixed3(d, m.ItalicAngle);
-  d += " /Ascent ";
-  AppendFixed3(d, m.Ascent * unit);
-  d += " /Descent ";
-  AppendFixed3(d, m.Descent * unit);
-  d += " /CapHeight ";
-  AppendFixed3(d, m.CapHeight * unit);
-  d += " /StemV 80 /FontFile2 ";
-  AppendInt(d, fontFile);
-  d += " 0 R >>";
-  const int descriptor = objects.Add(std::move(d));
-
-  std::string c = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
-                  " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                  " /FontDescriptor ";
-  AppendInt(c, descriptor);
-  c += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
-  for (uint16_t id : ids) {
-    AppendInt(c, id);
-    c += " [";
-    AppendFixed3(c, program.Advance(id) * unit);
-    c += "] ";
-  }
-  c += "] >>";
-  const int cidFont = objects.Add(std::move(c));
-  const int toUnicode = objects.AddStream("", ToUnicodeCMap(font.Glyphs));
-
-  std::string t = "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
-                  " /Encoding /Identity-H /DescendantFonts [";
-  AppendInt(t, cidFont);
-  t += " 0 R] /ToUnicode ";
-  AppendInt(t, toUnicode);
-  t += " 0 R >>";
-  return objects.Add(std::move(t));
-}
-
-std::string FontName(IPdfTextSource& text, int font, const TTrueTypeFont* program) {
-  std::string name = program ? program->Metrics().PostScriptName : std::string();
-  if (name.empty()) {
-    for (char c : text.FontFamily(font))
-      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')
-        name += c;
-  }
-  return name.empty() ? "Font" : name;
-}
-
 class TPdfBuilder {
  public:
   TPdfBuilder(const TPlotSettings& settings, double fontScale, IPdfTextSource* text)
-      : settings_(settings),
-        fontScale_(fontScale),
-        text_(text),
-        page_(alphas_, TContent::PageDefaults) {}
+      : settings_(settings), fontScale_(fontScale), page_(alphas_, TContent::PageDefaults) {
+    if (text) fonts_ = std::make_unique<TPdfFonts>(*text);
+  }
 
-  std::string Build(const TDrawElements& elements, std::string_view creator) {
+  std::string Build(const TDrawElements& elements, std::string_view creator,
+                    std::vector<std::string>* notices) {
     const int catalog = objects_.Reserve();
     const int pages = objects_.Reserve();
     const int page = objects_.Reserve();
+    if (notices) notices->clear();
+    // Every label is shaped first, so that each font is subset once with all its glyphs.
+    const double labelSize = settings_.FontSize * fontScale_;
+    if (fonts_ && labelSize > 0 && (settings_.TickColor >> 24) != 0) {
+      for (const TDrawElement& e : elements.Items)
+        if (e.Kind == TDrawElementKind::dkText && !e.Text.empty())
+          labels_.push_back(fonts_->AddLabel(e, labelSize));
+      fonts_->Embed(objects_);
+      if (notices) *notices = fonts_->Notices();
+    }
 
     std::string& s = page_.Text;
     s.reserve(elements.Items.size() * 40 + 1024);
@@ -429,16 +222,7 @@ class TPdfBuilder {
       }
       resources += ">> ";
     }
-    std::string fontResources;
-    for (auto& [number, font] : fonts_) {
-      if (!font.Program || font.Glyphs.empty()) continue;
-      fontResources += "/F";
-      AppendInt(fontResources, number);
-      fontResources += ' ';
-      AppendInt(fontResources, AddFont(objects_, font, number));
-      fontResources += " 0 R ";
-    }
-    if (!fontResources.empty()) resources += "/Font << " + fontResources + ">> ";
+    if (fonts_) resources += fonts_->Resource();
     resources += ">>";
 
     std::string p = "<< /Type /Page /Parent ";
@@ -459,7 +243,7 @@ class TPdfBuilder {
     objects_.Set(catalog, std::move(root));
     const int info = objects_.Add("<< /Title (Chart) /Creator " + PdfString(creator) +
                                   " /Producer " + PdfString(creator) + " >>");
-    return objects_.File(catalog, info);
+    return objects_.File(catalog, info, fonts_ ? fonts_->MinorVersion() : 4);
   }
 
  private:
@@ -577,90 +361,31 @@ class TPdfBuilder {
   }
 
   void DrawLabel(const TDrawElement& e) {
-    const double size = settings_.FontSize * fontScale_;
-    if (!text_ || !(size > 0) || e.Text.empty()) return;
-    std::string& s = page_.Text;
-    const std::vector<TPdfGlyphRun> runs = text_->LabelRuns(e, size);
+    // The labels were shaped in this order before the page was begun.
+    if (nextLabel_ >= labels_.size() || e.Text.empty()) return;
     page_.SetFill(settings_.TickColor);
-    if ((settings_.TickColor >> 24) == 0) return;
-    for (const TPdfGlyphRun& run : runs) {
-      TUsedFont& font = Font(run.Font);
-      if (!font.Program) {
-        // Outlines in place of text: the look stays, only copying the text is lost.
-        for (const TPdfGlyph& g : run.Glyphs) {
-          bool any = false;
-          for (const TPdfPathOp& op : text_->GlyphOutline(run.Font, g.Id, run.PixelSize)) {
-            switch (op.Kind) {
-              case TPdfPathOp::Move:
-                AppendNumbers(s, {g.X + op.X[0], g.Y + op.Y[0]});
-                s += "m\n";
-                break;
-              case TPdfPathOp::Line:
-                AppendNumbers(s, {g.X + op.X[0], g.Y + op.Y[0]});
-                s += "l\n";
-                break;
-              case TPdfPathOp::Cubic:
-                for (int i = 0; i < 3; ++i) AppendNumbers(s, {g.X + op.X[i], g.Y + op.Y[i]});
-                s += "c\n";
-                break;
-              case TPdfPathOp::Close:
-                s += "h\n";
-                break;
-            }
-            any = true;
-          }
-          if (any) s += "f\n";
-        }
-        continue;
-      }
-      s += "BT\n/F";
-      AppendInt(s, run.Font);
-      s += ' ';
-      AppendFixed3(s, run.PixelSize);
-      s += " Tf\n";
-      for (const TPdfGlyph& g : run.Glyphs) {
-        if (g.Id >= font.Program->Metrics().GlyphCount) continue;
-        // Each glyph at the place the shaper gave it; the text matrix turns y back up.
-        s += "1 0 0 -1 ";
-        AppendNumbers(s, {double(g.X), double(g.Y)});
-        s += "Tm <";
-        AppendHex4(s, g.Id);
-        s += "> Tj\n";
-        std::u16string& known = font.Glyphs[g.Id];
-        if (known.empty()) known = g.Text;
-      }
-      s += "ET\n";
-    }
-  }
-
-  TUsedFont& Font(int number) {
-    auto it = fonts_.find(number);
-    if (it != fonts_.end()) return it->second;
-    TUsedFont font;
-    std::optional<TTrueTypeFont> program = TTrueTypeFont::Read(
-        [this, number](std::string_view tag) { return text_->FontTable(number, tag); });
-    if (program && program->Metrics().Embeddable) font.Program = std::move(program);
-    font.Name = FontName(*text_, number, font.Program ? &*font.Program : nullptr);
-    return fonts_.emplace(number, std::move(font)).first->second;
+    fonts_->ShowLabel(page_.Text, labels_[nextLabel_++]);
   }
 
   const TPlotSettings& settings_;
   const double fontScale_;
-  IPdfTextSource* text_;
+  std::unique_ptr<TPdfFonts> fonts_;
+  std::vector<size_t> labels_;
+  size_t nextLabel_ = 0;
   TPdfObjects objects_;
   TAlphaStates alphas_;
   TContent page_;
   std::map<int32_t, int> symbols_;
-  std::map<int, TUsedFont> fonts_;
 };
 
 }  // namespace
 
 std::string PdfFromElements(const TDrawElements& elements, const TPlotSettings& settings,
-                            double fontScale, IPdfTextSource* text, std::string_view creator) {
+                            double fontScale, IPdfTextSource* text, std::string_view creator,
+                            std::vector<std::string>* notices) {
   if (settings.Width <= 0 || settings.Height <= 0)
     throw std::runtime_error("the chart has no area");
-  return TPdfBuilder(settings, fontScale, text).Build(elements, creator);
+  return TPdfBuilder(settings, fontScale, text).Build(elements, creator, notices);
 }
 
 }  // namespace pellmark

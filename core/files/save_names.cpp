@@ -60,6 +60,18 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex) {
   return WithoutExtension(currentName) + ext;
 }
 
+bool FormatByName(std::string_view name, TImageFormat& format) {
+  if (name.empty() || name.find_first_of("./") != std::string_view::npos) return false;
+  const std::string ext = "." + Lower(std::string(name));
+  if (ext == ".svg") {
+    format = TImageFormat::Svg;
+    return true;
+  }
+  std::string probe = "x" + ext;
+  format = FormatForFileName(probe);
+  return format != TImageFormat::Svg;
+}
+
 std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex,
                               int proposedFilterIndex) {
   if (NamePartOf(fileName).empty() || !ExtensionOf(fileName).empty()) return std::string(fileName);

@@ -36,9 +36,21 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex);
 std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex,
                               int proposedFilterIndex);
 
+// A format by its name or extension without the dot, any letter case: svg, png, tif, tiff,
+// jpg, jpeg, pdf, pellmark. False for any other text.
+bool FormatByName(std::string_view name, TImageFormat& format);
+
 // The format for a confirmed name by its lower-cased extension, whatever filter was chosen.
 // A name that is no image, PDF or session name is written in the fallback format (SVG for the
 // image dialog, a session for the session dialog) and gets that format's extension.
 TImageFormat FormatForFileName(std::string& fileName, TImageFormat fallback = TImageFormat::Svg);
+
+// Raster files are Width x Height x dpi / 96 pixels (image units are 1/96 inch) and say dpi
+// in their metadata, so that they print at the chart's size. The default is twice the chart's
+// size, 192 dpi.
+inline constexpr int DefaultRasterDpi = 192;
+inline constexpr int MinRasterDpi = 72, MaxRasterDpi = 2400;
+// More pixels than this are refused: the image alone would take 600 MB.
+inline constexpr long long MaxRasterPixels = 150'000'000;
 
 }  // namespace pellmark

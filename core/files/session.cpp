@@ -1,16 +1,21 @@
 #include "core/files/session.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "core/chart/settings.h"
 #include "core/data/input_reader.h"
+#include "core/data/text_util.h"
 #include "core/files/json.h"
+#include "core/panel/settings_by_name.h"
 
 namespace pellmark {
 
 namespace {
 
 constexpr const char* FormatName = "pellmark-session";
+constexpr const char* TooLargeMessage = "the file is larger than a session can be (1 GiB)";
 
 std::string ColorText(uint32_t c) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -105,18 +110,24 @@ TJson PanelJson(const TPanel& p) {
   return o;
 }
 
-TPanel PanelOf(const TJson& o) {
+// An item index as written; CheckPanel decides whether the list has it.
+int ItemOf(const TJson& j, const std::string& what) {
+  return static_cast<int>(std::clamp<int64_t>(j.AsInt(what), INT_MIN, INT_MAX));
+}
+
+TPanel PanelOf(const TJson& o, TFormatSettings fs) {
   if (o.Kind != TJson::TKind::Object) throw TSessionError("\"panel\" is not an object");
   TPanel p = DefaultPanel();
   for (const auto& f : TextFields) p.*f.Member = o.Get(f.Name).AsString(f.Name);
-  p.ErrorBarItem = IntIn(o.Get("ErrorBarItem"), "ErrorBarItem", 0, ErrorBarTypeCount - 1);
+  p.ErrorBarItem = ItemOf(o.Get("ErrorBarItem"), "ErrorBarItem");
   const TJson& bars = o.Get("Bars");
   for (int b = 0; b < BarCount; ++b) {
     const TTrackBarInfo& info = BarInfo(static_cast<TBar>(b));
     const double v = bars.Get(info.Name).AsDouble(info.Name);
     if (v < info.Min || v > info.Max)
-      throw TSessionError("\"" + info.Name + "\" is out of its bar's range");
-    p.Bars[static_cast<size_t>(b)] = SnapToBar(static_cast<TBar>(b), v);
+      throw TSessionError(info.Name + "=" + FormatG(v) + " is out of range " + FormatG(info.Min) +
+                          " to " + FormatG(info.Max));
+    p.Bars[static_cast<size_t>(b)] = static_cast<float>(v);
   }
   for (const auto& f : ColorFields) p.*f.Member = ColorOf(o.Get(f.Name), f.Name);
   for (const auto& f : BoolFields) p.*f.Member = o.Get(f.Name).AsBool(f.Name);
@@ -125,29 +136,46 @@ TPanel PanelOf(const TJson& o) {
     throw TSessionError("\"Rows\" must hold " + std::to_string(p.Rows.size()) + " rows");
   for (size_t i = 0; i < p.Rows.size(); ++i) {
     const TJson& r = rows.Items[i];
-    p.Rows[i].SymbolItem = IntIn(r.Get("SymbolItem"), "SymbolItem", 0, SymbolItemCount - 1);
+    p.Rows[i].SymbolItem = ItemOf(r.Get("SymbolItem"), "SymbolItem");
     p.Rows[i].Color = ColorOf(r.Get("Color"), "Color");
     p.Rows[i].Hidden = r.Get("Hidden").AsBool("Hidden");
   }
   p.LabelAllowance = IntIn(o.Get("LabelAllowance"), "LabelAllowance", -100000, 100000);
+  // Every value passes the checks of --set: a file holds nothing a user could not set.
+  try {
+    CheckPanel(p, fs);
+  } catch (const TSettingsError& e) {
+    throw TSessionError(e.what());
+  }
   return p;
 }
 
 }  // namespace
 
 std::string WriteSession(const TSession& s) {
+  if (!IsValidUtf8(s.Input)) throw TSessionError("the input is not UTF-8 text");
   TJson o = TJson::Object();
   o.Add("format", TJson::String(FormatName));
   o.Add("version", TJson::Number(int64_t{SessionVersion}));
   o.Add("decimalSeparator", TJson::String(std::string(1, s.Format.DecimalSeparator)));
   o.Add("input", TJson::String(s.Input));
   o.Add("panel", PanelJson(s.Panel));
-  return WriteJson(o);
+  try {
+    return WriteJson(o);
+  } catch (const TJsonError& e) {
+    throw TSessionError(e.what());
+  }
 }
 
 TSession ReadSession(std::string_view text) {
-  if (text.size() > MaxSessionBytes)
-    throw TSessionError("the file is larger than a session can be (1 GiB)");
+  if (text.size() > MaxSessionBytes) throw TSessionError(TooLargeMessage);
+  // Earlier versions wrote the bytes of a file in Windows-1252 unchanged into the input; read
+  // such a session as the data file would be read now.
+  std::string decoded;
+  if (!IsValidUtf8(text)) {
+    decoded = DecodeText(std::string(text)).Text;
+    text = decoded;
+  }
   try {
     const TJson o = ParseJson(text);
     const TJson* format = o.Find("format");
@@ -164,7 +192,7 @@ TSession ReadSession(std::string_view text) {
     if (sep != "." && sep != ",") throw TSessionError("\"decimalSeparator\" is not . or ,");
     s.Format.DecimalSeparator = sep[0];
     s.Input = o.Get("input").AsString("input");
-    s.Panel = PanelOf(o.Get("panel"));
+    s.Panel = PanelOf(o.Get("panel"), s.Format);
     return s;
   } catch (const TJsonError& e) {
     throw TSessionError(std::string("broken session: ") + e.what());
@@ -183,19 +211,27 @@ bool IsSessionFileName(std::string_view fileName) {
   return true;
 }
 
-TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs) {
-  TLoadedInput in;
-  if (!IsSessionFileName(name)) {
-    in.Text = ReadDataInput(name, fs);
-    in.Format = fs;
-    return in;
-  }
-  TSession s;
+TSession ReadSessionFile(const std::string& name) {
   try {
-    s = ReadSession(ReadInput(name));
+    return ReadSession(ReadInput(name, MaxSessionBytes));
+  } catch (const TInputTooLarge&) {
+    throw TSessionError("cannot open " + name + ": " + TooLargeMessage);
   } catch (const TSessionError& e) {
     throw TSessionError("cannot open " + name + ": " + e.what());
   }
+}
+
+TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs) {
+  TLoadedInput in;
+  if (!IsSessionFileName(name)) {
+    TDataInput data = ReadDataInput(name, fs);
+    in.Notice = InputNotice(data, name == "-" ? "standard input" : name);
+    in.Text = std::move(data.Text);
+    in.Lines = std::move(data.Lines);
+    in.Format = fs;
+    return in;
+  }
+  TSession s = ReadSessionFile(name);
   in.Text = std::move(s.Input);
   in.Format = s.Format;
   in.Panel = std::move(s.Panel);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/csv.h"
 #include "core/data/format.h"
 #include "core/panel/panel.h"
 
@@ -39,9 +40,14 @@ struct TSession {
   }
 };
 
+// Throws TSessionError for an input that is not UTF-8 text.
 std::string WriteSession(const TSession& session);
-// Throws TSessionError; never returns a half-read session.
+// Throws TSessionError; never returns a half-read session. Every panel value passes the checks
+// of `--set` (CheckPanel). A file that is not UTF-8 (an earlier version kept a Windows-1252
+// input as it was) is read as Windows-1252.
 TSession ReadSession(std::string_view text);
+// The file's size is checked before it is read; the message names the file.
+TSession ReadSessionFile(const std::string& name);
 
 // True for a file name ending in ".pellmark" (letter case ignored).
 bool IsSessionFileName(std::string_view fileName);
@@ -52,6 +58,8 @@ struct TLoadedInput {
   std::string Text;
   TFormatSettings Format{};
   std::optional<TPanel> Panel;
+  TCsvLines Lines;     // a CSV file's rows; ToFileLines turns a parse's rows into its lines
+  std::string Notice;  // how a data file was read, when the user should know (InputNotice)
 };
 TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs);
 

@@ -6,6 +6,7 @@
 
 #include "core/chart/layout.h"
 #include "core/data/format.h"
+#include "core/data/text_util.h"
 #include "core/files/atomic_file.h"
 
 namespace pellmark {
@@ -96,6 +97,74 @@ void AppendLineRule(std::string& s, const char* name, uint32_t color, float widt
   s += "; stroke-linecap: square;}";
 }
 
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The code point of a well-formed UTF-8 sequence of n bytes.
+uint32_t CodePoint(std::string_view t, size_t n) {
+  const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(t[i])); };
+  if (n == 1) return b(0);
+  uint32_t cp = b(0) & (0x7Fu >> n);
+  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (b(i) & 0x3F);
+  return cp;
+}
+
+// Text as XML character data: markup characters as references; what XML 1.0 cannot hold
+// (control characters, U+FFFE, U+FFFF) and bytes that are not UTF-8 as U+FFFD.
+std::string XmlText(std::string_view t) {
+  std::string out;
+  out.reserve(t.size());
+  for (size_t i = 0; i < t.size();) {
+    const size_t n = Utf8SequenceLength(t.substr(i, 4));
+    const uint32_t cp = n == 0 ? 0xFFFD : CodePoint(t.substr(i), n);
+    if (cp == '&')
+      out += "&amp;";
+    else if (cp == '<')
+      out += "&lt;";
+    else if (cp == '>')
+      out += "&gt;";
+    else if (n == 0 || (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r') || cp == 0xFFFE ||
+             cp == 0xFFFF)
+      out += Replacement;
+    else
+      out.append(t.substr(i, n));
+    i += n == 0 ? 1 : n;
+  }
+  return out;
+}
+
+// A font family in the style sheet: a name of letters and blanks as it is (every font of the
+// panel), anything else as a CSS string whose every special character is an escape, so that it
+// can neither end the rule nor the style element, in XML or in HTML.
+std::string CssFontFamily(std::string_view name) {
+  bool plain = !name.empty() && name.front() != ' ' && name.back() != ' ';
+  for (char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ')) plain = false;
+  if (plain) return std::string(name);
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (size_t i = 0; i < name.size();) {
+    const size_t n = Utf8SequenceLength(name.substr(i, 4));
+    const uint32_t cp = n == 0 ? 0xFFFD : CodePoint(name.substr(i), n);
+    const bool safe = n == 0       ? false
+                      : cp >= 0xA0 ? cp != 0xFFFE && cp != 0xFFFF
+                                   : cp >= 0x20 && cp < 0x7F && cp != '"' && cp != '\\' &&
+                                         cp != '<' && cp != '>' && cp != '&';
+    if (safe) {
+      out.append(name.substr(i, n));
+    } else {
+      out += '\\';
+      std::string digits;
+      for (uint32_t v = cp == 0 ? 0xFFFD : cp; v != 0; v >>= 4)
+        digits.insert(digits.begin(), hex[v & 15]);
+      out += digits;
+      out += ' ';
+    }
+    i += n == 0 ? 1 : n;
+  }
+  out += '"';
+  return out;
+}
+
 void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& settings) {
   std::string s;
   WriteUtf8Line(out, "  <style>");
@@ -105,7 +174,7 @@ void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& setti
   AppendLineRule(s, "tick-line", settings.TickColor, settings.TickLineWidth);
   WriteUtf8Line(out, s);
   if (LabelsEnabled(settings)) {
-    s = "    .tick-label {font-family: " + settings.FontName +
+    s = "    .tick-label {font-family: " + CssFontFamily(settings.FontName) +
         "; fill: " + SvgColor(settings.TickColor) + "; font-size: ";
     AppendNumber(s, static_cast<double>(settings.FontSize) * LabelFontFactor);
     s += "px; text-anchor: end; }";
@@ -332,7 +401,7 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         s += "\" ";
         AppendClass(s, TextClass(e.Index), "label-", e.Index);
         s += '>';
-        s += e.Text;  // tick labels are numbers: nothing to escape
+        s += XmlText(e.Text);
         s += "</text>";
         break;
       default:

@@ -69,7 +69,7 @@ bool TryParseInt(std::string_view s, int32_t& value) {
 
 void ReadInt(std::string& text, int32_t& field, int32_t lo, int32_t hi, bool& changed) {
   int32_t typed = 0;
-  if (!TryParseInt(Trim(text), typed) || typed <= 0) {
+  if (!EditHoldsSize(text, typed)) {
     text = FormatInt(field);
     return;
   }
@@ -79,10 +79,8 @@ void ReadInt(std::string& text, int32_t& field, int32_t lo, int32_t hi, bool& ch
 }
 
 void ReadReal(std::string& text, double& field, TFormatSettings fs, bool& changed) {
-  const std::string_view trimmed = Trim(text);
   double v = 0;
-  // A percent sign is data-parser leniency; an edit takes plain numbers only.
-  if (!trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, v, fs)) {
+  if (EditHoldsNumber(text, fs, v)) {
     Store(field, v, changed);
     // A full stop typed under a comma locale is taken, and shown back as the locale writes it.
     if (fs.DecimalSeparator != '.' && text.find('.') != std::string::npos)
@@ -94,6 +92,16 @@ void ReadReal(std::string& text, double& field, TFormatSettings fs, bool& change
 }
 
 }  // namespace
+
+bool EditHoldsSize(std::string_view text, int32_t& value) {
+  return TryParseInt(Trim(text), value) && value > 0;
+}
+
+bool EditHoldsNumber(std::string_view text, TFormatSettings fs, double& value) {
+  const std::string_view trimmed = Trim(text);
+  // A percent sign is data-parser leniency; an edit takes plain numbers only.
+  return !trimmed.empty() && trimmed.back() != '%' && TryParseNumber(trimmed, value, fs);
+}
 
 const TTrackBarInfo& BarInfo(TBar bar) {
   static const std::vector<TTrackBarInfo> bars = MakeBars();

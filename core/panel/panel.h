@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/chart/settings.h"
 #include "core/data/format.h"
@@ -99,6 +100,12 @@ inline constexpr int32_t MinHeight = 120, MaxHeight = 2000;
 // A usable tick step: a negative step turns positive; 0 becomes a quarter of the range, or
 // half of |high| for an empty range, or 1.
 double RepairYStep(double step, double low, double high);
+
+// What the edits take as typed: a size edit a whole number above 0 (blanks and a plus sign
+// allowed; beyond its limits it is moved to the limit), the Y edits a number in the user's
+// format. Any other text is replaced by the field's value when read out.
+bool EditHoldsSize(std::string_view text, int32_t& value);
+bool EditHoldsNumber(std::string_view text, TFormatSettings fs, double& value);
 
 // Reads every control into settings and tells whether a field differs from before. Edits
 // that hold no usable number get the field's value back, sizes beyond their limits the limit,

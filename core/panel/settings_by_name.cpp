@@ -92,6 +92,25 @@ uint32_t ParseColor(std::string_view name, std::string_view value) {
   BadValue(name, value, "a colour #RRGGBB or #AARRGGBB");
 }
 
+// The font list's own text for a font name given in any letter case.
+const char* FontItem(std::string_view name, std::string_view value) {
+  for (const char* item : FontItems)
+    if (SameText(value, item)) return item;
+  BadValue(name, value, "None, Helvetica, Arial, Calibri, Cambria or Times New Roman");
+}
+
+std::string ColorText(uint32_t c) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string s = "#";
+  for (int shift = 28; shift >= 0; shift -= 4) s += hex[(c >> shift) & 15];
+  return s;
+}
+
+// The row's colour box has no alpha channel.
+void CheckRowColor(std::string_view name, uint32_t c, std::string_view shown) {
+  if ((c >> 24) != 0xFF) BadValue(name, shown, "an opaque colour #RRGGBB");
+}
+
 // A list item chosen by its index or its text.
 int ParseItem(std::string_view name, std::string_view value, int count,
               const std::function<bool(int)>& textMatches, std::string_view expected) {
@@ -186,8 +205,7 @@ void AddRowFields(std::vector<TSettingField>& fields, int row) {
   fields.push_back({prefix + "Color", [r](TPanelModel& m, std::string_view n, std::string_view v,
                                           const TPanelEnv& env) {
                       const uint32_t c = ParseColor(n, v);
-                      // The row's colour box has no alpha channel.
-                      if ((c >> 24) != 0xFF) BadValue(n, v, "an opaque colour #RRGGBB");
+                      CheckRowColor(n, c, v);
                       SetControl(m, m.Panel.Rows[r].Color, c, env);
                     }});
   const TSettingField size = Bar("", SubgroupBar(row));
@@ -237,12 +255,7 @@ const std::vector<TSettingField>& Fields() {
                  }});
     f.push_back({"FontName",
                  [](TPanelModel& m, std::string_view n, std::string_view v, const TPanelEnv& env) {
-                   for (const char* item : FontItems) {
-                     if (!SameText(v, item)) continue;
-                     SetControl(m, m.Panel.FontName, std::string(item), env, FontChanged);
-                     return;
-                   }
-                   BadValue(n, v, "None, Helvetica, Arial, Calibri, Cambria or Times New Roman");
+                   SetControl(m, m.Panel.FontName, std::string(FontItem(n, v)), env, FontChanged);
                  }});
     f.push_back(Bar("FontSize", TBar::FontSize));
     for (int row = 0; row < StyleCount; ++row) AddRowFields(f, row);
@@ -255,6 +268,45 @@ const std::vector<TSettingField>& Fields() {
 }
 
 }  // namespace
+
+void CheckPanel(TPanel& p, TFormatSettings fs) {
+  const std::pair<const char*, std::string*> sizes[] = {{"Width", &p.Width}, {"Height", &p.Height}};
+  for (const auto& [name, text] : sizes) {
+    int32_t v = 0;
+    if (!EditHoldsSize(*text, v)) BadValue(name, *text, "a whole number above 0");
+  }
+  const std::pair<const char*, std::string*> numbers[] = {
+      {"LowY", &p.LowY}, {"HighY", &p.HighY}, {"YStep", &p.YStep}};
+  for (const auto& [name, text] : numbers) {
+    double v = 0;
+    if (!EditHoldsNumber(*text, fs, v))
+      BadValue(name, *text,
+               fs.DecimalSeparator == ',' ? "a number with a decimal comma" : "a number");
+  }
+  p.FontName = FontItem("FontName", p.FontName);
+  auto itemInList = [](const std::string& name, int item, int count) {
+    if (item < 0 || item >= count)
+      throw TSettingsError(name + "=" + std::to_string(item) + " is out of range 0 to " +
+                           std::to_string(count - 1));
+  };
+  itemInList("ErrorBarType", p.ErrorBarItem, ErrorBarTypeCount);
+  for (int b = 0; b < BarCount; ++b) {
+    const TBar bar = static_cast<TBar>(b);
+    const TTrackBarInfo& info = BarInfo(bar);
+    // The bar holds a single: its ends as singles are within the range.
+    const float v = p.Bar(bar);
+    if (!(v >= static_cast<float>(info.Min) && v <= static_cast<float>(info.Max)))
+      throw TSettingsError(info.Name + "=" + FormatG(v) + " is out of range " + FormatG(info.Min) +
+                           " to " + FormatG(info.Max));
+    p.Bar(bar) = SnapToBar(bar, v);
+  }
+  for (size_t r = 0; r < p.Rows.size(); ++r) {
+    const std::string prefix = "Subgroup" + std::to_string(r + 1) + ".";
+    TPanelRow& row = p.Rows[r];
+    itemInList(prefix + "Symbol", row.SymbolItem, SymbolItemCount);
+    CheckRowColor(prefix + "Color", row.Color, ColorText(row.Color));
+  }
+}
 
 TSettingAssignment ParseAssignment(std::string_view text) {
   const size_t eq = text.find('=');

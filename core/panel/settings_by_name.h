@@ -38,6 +38,14 @@ std::vector<std::string> SettingNames();
 // edits are. A control set to the value it holds raises nothing, as in the window.
 void SetByName(TPanelModel& m, const TSettingAssignment& assignment, const TPanelEnv& env);
 
+// The checks of SetByName for a whole panel that comes from a file (a session), so that a
+// file can hold nothing a user could not set: the size edits a whole number above 0 and the
+// Y edits a number, as the edits take them in the number format fs; the font one of
+// FontItems (in any letter case: the item's own text is kept); the error-bar and symbol items
+// within their lists; every bar within its range (snapped to its step); opaque row colours.
+// Throws TSettingsError naming the control and the value.
+void CheckPanel(TPanel& panel, TFormatSettings fs);
+
 // "wembrel" or "ziru" (any letter case); throws TSettingsError otherwise.
 TButton ParsePreset(std::string_view name);
 // Any button name of ButtonName; throws TSettingsError otherwise.

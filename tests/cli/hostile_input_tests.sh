@@ -25,6 +25,14 @@ put('both_ends', 'A\tB\n-1e308\t1e308\n-1.7976931348623157e308\t1.79769313486231
 put('tiny', 'A\n1e-9\n2e-9\n3e-9\n')
 put('plain', 'A\tB\n1\t2\n3\t4\n')
 put('too_wide', '\t'.join(['1'] * 65537) + '\n')
+# 65,536 distinct names of 100 characters that differ only at their ends.
+put('many_names', '\t'.join(('N%d' % i).rjust(100, 'x') for i in range(65536)) + '\n' +
+    '\t'.join(['1'] * 65536) + '\n')
+put('latin1', 'Gr\xf6\xdfe \xb5m\tB\n1\t2\n'.encode('latin-1'))
+put('escapes', 'R\x1b[31med\x07!\tB\x9b2J\n1\t2\nt\x1b]0;title\x07t\t3\n'.encode())
+# A quote opened in line 3 and never closed, 10,000 rows.
+put('open_quote.csv', 'A,B\n1,2\n3,"note\n' + ''.join('%d,%d\n' % (i, i) for i in range(9998)))
+put('opl.tsv', '1.234567\n' * 5555555)
 EOF
 
 # run KB COMMAND...: one run under a virtual memory bound of KB kilobytes; sets code, out, err.
@@ -49,7 +57,9 @@ summary_cases=(
   "binary|$GB|0|Groups:"
   "nul|$GB|0|Groups: 2"
   "bad_utf8|$GB|0|Groups: 2"
-  "utf16|$GB|0|Groups:"
+  "utf16|$GB|0|Groups: 2"
+  "latin1|$GB|0|Groups: 2"
+  "many_names|$GB|0|Groups: 65536"
   "wide|$GB|0|Groups: 10000"
   "tabs|$GB|0|Groups: 0"
   "tab_lines|$GB|0|Groups: 0"
@@ -78,9 +88,49 @@ expect_eq "summary both ends: no inf or nan" "$(grep -ci 'inf\|nan' <<<"$out")" 
 expect_contains "summary 1e308: finite mean" "$(run "$GB" summary "$WORK/big"; echo "$out")" \
   "n = 3: 1000000000000000010979063629440455417404923096773118463368106829031575854049114915371633289784946888990612496697211725156115902837431400883283070091981460460312716645029330271856974896995885590433383844661650011784268976262129451776280911957867074581227839701717844151052918028932078732729748857154302231183"
 
+# Many distinct names are matched through a hash: well within a minute (hours when every
+# name was compared with every earlier one).
+timeout 60 "$PELLMARK" summary --quiet "$WORK/many_names" >/dev/null
+expect_eq "many names: within a minute" "$?" 0
+
+# The encoding assumed is said when it is not UTF-8; names survive it.
+"$PELLMARK" summary "$WORK/latin1" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "latin-1: exit" "$?" 0
+expect_contains "latin-1: name" "$(cat "$WORK/stdout")" "Größe µm"
+expect_eq "latin-1: notice" "$(cat "$WORK/stderr")" \
+  "pellmark summary: $WORK/latin1: not UTF-8 text, read as Windows-1252 (Latin-1)"
+"$PELLMARK" summary "$WORK/utf16" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "utf-16: notice" "$(cat "$WORK/stderr")" "pellmark summary: $WORK/utf16: read as UTF-16 LE text"
+
+# A quote never closed in a CSV file costs its own row only, named by its line.
+"$PELLMARK" summary "$WORK/open_quote.csv" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "open quote: exit" "$?" 0
+expect_contains "open quote: every other row" "$(cat "$WORK/stdout")" "n = 9999"
+expect_eq "open quote: notices" "$(cat "$WORK/stderr")" \
+  "pellmark summary: $WORK/open_quote.csv: the quote opened in line 3 is never closed: its field ends with that line
+pellmark summary: 1 row with text among the numbers was left out (row 3, \"note\")"
+
+# Control characters of the data or of a name never reach the terminal as they are.
+"$PELLMARK" summary "$WORK/escapes" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "escapes: exit" "$?" 0
+expect_eq "escapes: no control bytes out" "$(LC_ALL=C grep -c $'[\x01-\x08\x0b-\x1f\x7f]\|\xc2[\x80-\x9f]' "$WORK/stdout" "$WORK/stderr" | cut -d: -f2 | tr '\n' ' ')" "0 0 "
+expect_contains "escapes: name shown escaped" "$(cat "$WORK/stdout")" 'Group 0 - R\x1b[31med\x07!:'
+expect_contains "escapes: dropped row shown escaped" "$(cat "$WORK/stderr")" '"t\x1b]0;title\x07t"'
+expect_contains "escapes: C1 shown escaped" "$(cat "$WORK/stdout")" 'B\xc2\x9b2J'
+"$PELLMARK" summary "$WORK/$(printf 'no\x1b[2Jfile')" >/dev/null 2>"$WORK/stderr"
+expect_contains "escapes: file name in a message" "$(cat "$WORK/stderr")" 'no\x1b[2Jfile'
+
 if [ "$PELLMARK_WITH_QT" != 1 ]; then
   finish
   exit
+fi
+
+# Memory running out while the SVG is written is said as anywhere else; no file is left.
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(cd "$WORK" && bash -c "ulimit -v 300000; \"$PELLMARK\" render opl.tsv -o u.svg" 2>&1)
+  expect_eq "out of memory while writing: exit" "$?" 2
+  expect_contains "out of memory while writing: message" "$err" "not enough memory for this input"
+  expect_eq "out of memory while writing: no file" "$(ls -A "$WORK" | grep -c '^u\.svg\|\.tmp$')" 0
 fi
 
 # Rendering needs Qt's libraries: a larger bound.

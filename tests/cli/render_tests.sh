@@ -63,6 +63,17 @@ cases=(
   "2|Is a directory|$DATA -o @/out/"
   "2|Permission denied|$DATA -o @/locked.svg"
   "2|it is the input file|@/data.svg -o @/data-link.svg"
+  "2|expected a whole number from 72 to 2400|$DATA -o @/out/keep.png --dpi abc"
+  "2|expected a whole number from 72 to 2400|$DATA -o @/out/keep.png --dpi 71"
+  "2|expected a whole number from 72 to 2400|$DATA -o @/out/keep.png --dpi=2401"
+  "2|expected a whole number from 72 to 2400|$DATA -o @/out/keep.png --dpi 300.5"
+  "2|--dpi needs a value|$DATA -o @/out/keep.png --dpi"
+  "2|--dpi applies to PNG, TIFF and JPEG files only|$DATA -o @/out/keep.svg --dpi 300"
+  "2|--dpi applies to PNG, TIFF and JPEG files only|$DATA -o @/out/a.pdf --dpi 300"
+  "2|more than the 150 million possible|$DATA -o @/out/a.tif --dpi 2400 --set Width=3000 --set Height=2000"
+  "2|unknown format \"gif\": expected svg, png, tif, jpg, pdf or pellmark|$DATA -o @/out/a.svg --format gif"
+  "2|--format png does not match the output|$DATA -o @/out/a.svg --format png"
+  "2|--format pdf does not match the output|$DATA -o @/out/a --format pdf"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r want message args <<<"$case"
@@ -112,10 +123,130 @@ for f in "${formats[@]}"; do
   expect_eq "$name format" "$(magic "$WORK/ok/$file" 2>/dev/null)" "$bytes"
 done
 expect_eq "PNG at twice the size" "$(png_size "$WORK/ok/b.png")" "800x600"
+
+# Raster files for journals: --dpi N gives Width x Height x N/96 pixels (halves to even) and
+# says N dpi in the file; without it, twice the chart size says 192 dpi. PNG keeps dots per
+# metre (pHYs), TIFF and JPEG dots per inch; TIFF is compressed without loss.
+# png_density FILE: the pHYs chunk's "x y unit".
+png_density() {
+  local at
+  at=$(grep -obUaP 'pHYs' "$1" | head -1 | cut -d: -f1)
+  local b
+  read -r -a b <<<"$(od -An -tu1 -j$((at + 4)) -N9 "$1")"
+  echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3])) $(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7])) ${b[8]}"
+}
+# jfif_density FILE: the JFIF header's "unit x y".
+jfif_density() {
+  local b
+  read -r -a b <<<"$(od -An -tu1 -j13 -N5 "$1")"
+  echo "${b[0]} $(((b[1] << 8) | b[2])) $(((b[3] << 8) | b[4]))"
+}
+expect_eq "default PNG says 192 dpi" "$(png_density "$WORK/ok/b.png")" "7559 7559 1"
+expect_eq "default JPEG says 192 dpi" "$(jfif_density "$WORK/ok/f.jpg")" "1 192 192"
+mkdir -p "$WORK/dpi"
+for f in png tif jpg; do
+  run "$DATA" -o "$WORK/dpi/a.$f" "${SIZE[@]}" --dpi 300
+  expect_eq "--dpi 300 $f exit" "$code" 0
+  expect_eq "--dpi 300 $f silent" "$out$err" ""
+done
+# 400 x 300 at 300/96: 1250 x 937.5, which rounds to the even 938.
+expect_eq "--dpi 300 PNG size" "$(png_size "$WORK/dpi/a.png")" "1250x938"
+expect_eq "--dpi 300 PNG density" "$(png_density "$WORK/dpi/a.png")" "11811 11811 1"
+expect_eq "--dpi 300 JPEG density" "$(jfif_density "$WORK/dpi/a.jpg")" "1 300 300"
+run "$DATA" -o "$WORK/dpi/b.png" "${SIZE[@]}" --dpi 192
+cmp -s "$WORK/dpi/b.png" "$WORK/ok/b.png"
+expect_eq "--dpi 192 is the default file" "$?" 0
+# Every reader a journal's production uses: libtiff, ImageMagick, Pillow.
+if command -v tiffinfo >/dev/null; then
+  info=$(tiffinfo "$WORK/dpi/a.tif" 2>&1)
+  expect_contains "tiffinfo: size" "$info" "Image Width: 1250 Image Length: 938"
+  expect_contains "tiffinfo: resolution" "$info" "Resolution: 300, 300 pixels/inch"
+  expect_contains "tiffinfo: compression" "$info" "Compression Scheme: LZW"
+else
+  bad "tiffinfo is missing (libtiff-tools, scripts/install-deps.sh)"
+fi
+expect_eq "ImageMagick reads the TIFF" \
+  "$(identify -format '%w %h %x %y %U' "$WORK/dpi/a.tif" 2>&1)" "1250 938 300 300 PixelsPerInch"
+expect_eq "ImageMagick reads the JPEG" \
+  "$(identify -format '%w %h %x %y %U' "$WORK/dpi/a.jpg" 2>&1)" "1250 938 300 300 PixelsPerInch"
+if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+  expect_eq "Pillow reads the TIFF" "$(/usr/bin/python3 -c '
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+im.load()
+print(im.size, [round(v) for v in im.info["dpi"]], im.info["compression"], im.mode)
+' "$WORK/dpi/a.tif" 2>&1)" "(1250, 938) [300, 300] tiff_lzw RGBA"
+else
+  bad "Pillow is missing (python3-pil, scripts/install-deps.sh)"
+fi
 expect_eq "only the named files" "$(ls -A "$WORK/ok" | wc -l)" 11
 expect_eq "SVG size" "$(head -c 65 "$WORK/ok/a.svg")" \
   '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">'
 expect_eq "SVG ends without line end" "$(tail -c 6 "$WORK/ok/a.svg")" "</svg>"
+
+# The default chart's PDF has its labels as text in embedded fonts (Helvetica is Nimbus Sans
+# here, whose outlines are CFF).
+run "$DATA" -o "$WORK/ok/labels.pdf" "${SIZE[@]}"
+fonts=$(pdffonts "$WORK/ok/labels.pdf" 2>&1 | tail -n +3)
+expect_contains "PDF font embedded" "$fonts" "yes yes yes"
+expect_eq "PDF every font embedded" "$(grep -vc 'yes yes yes' <<<"$fonts")" 0
+expect_eq "PDF labels as text" "$(pdftotext "$WORK/ok/labels.pdf" - 2>&1 | tr -s "\n\f" " ")" "8 6 4 2 0 "
+
+# A font whose licence forbids embedding: its labels are outlines, the user is told once,
+# the chart is written (exit 0). The only font fontconfig knows here is DejaVu Sans with the
+# restricted-licence bit set.
+mkdir -p "$WORK/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$WORK/fonts/Restricted.ttf"
+/usr/bin/python3 - "$WORK/fonts/Restricted.ttf" <<'EOF_PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+for i in range(struct.unpack('>H', data[4:6])[0]):
+    tag, _, offset, _ = struct.unpack('>4sIII', data[12 + 16 * i:28 + 16 * i])
+    if tag == b'OS/2':
+        data[offset + 8:offset + 10] = struct.pack('>H', 2)  # fsType: restricted licence
+open(sys.argv[1], 'wb').write(data)
+EOF_PY
+cat >"$WORK/fonts.conf" <<EOF_CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$WORK/fonts</dir><cachedir>$WORK/fontcache</cachedir></fontconfig>
+EOF_CONF
+FONTCONFIG_FILE="$WORK/fonts.conf" run "$DATA" -o "$WORK/ok/outlines.pdf" "${SIZE[@]}"
+expect_eq "restricted font: exit" "$code" 0
+expect_eq "restricted font: told once" "$err" \
+  'pellmark render: The font "Helvetica" is not installed; labels use "DejaVu Sans"
+pellmark render: The font "DejaVu Sans" cannot be embedded; its labels are drawn as outlines'
+expect_eq "restricted font: no font in the file" \
+  "$(pdffonts "$WORK/ok/outlines.pdf" 2>&1 | tail -n +3 | wc -l)" 0
+FONTCONFIG_FILE="$WORK/fonts.conf" run "$DATA" -o "$WORK/ok/outlines.png" "${SIZE[@]}"
+expect_eq "restricted font: PNG says only what is missing" "$code$err" \
+  '0pellmark render: The font "Helvetica" is not installed; labels use "DejaVu Sans"'
+# A Type 1 font beside no OpenType copy of itself: outlines, and the user is told. (Without
+# the system's configuration fontconfig knows no alias, so Helvetica is missing, too.)
+mkdir -p "$WORK/type1"
+cp /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1 \
+  /usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm "$WORK/type1/" 2>/dev/null
+sed "s|$WORK/fonts|$WORK/type1|" "$WORK/fonts.conf" >"$WORK/type1.conf"
+FONTCONFIG_FILE="$WORK/type1.conf" run "$DATA" -o "$WORK/ok/type1.pdf" "${SIZE[@]}"
+expect_eq "Type 1 only: exit" "$code" 0
+expect_eq "Type 1 only: told" "$err" \
+  'pellmark render: The font "Helvetica" is not installed; labels use "Nimbus Sans"
+pellmark render: The font "Nimbus Sans" cannot be embedded; its labels are drawn as outlines'
+rm -f "$WORK/ok/type1.pdf"
+
+# A session's font is one of the panel's: any other name is refused with the reason, and no
+# file is written. (A font of the list that this machine lacks is said above.)
+run "$DATA" -o "$WORK/state.pellmark" "${SIZE[@]}"
+sed 's/"FontName": "Helvetica"/"FontName": "Frobnitz Grotesk"/' "$WORK/state.pellmark" \
+  >"$WORK/unknown-font.pellmark"
+run "$WORK/unknown-font.pellmark" -o "$WORK/ok/unknown-font.pdf"
+expect_eq "unknown font: exit" "$code" 2
+expect_eq "unknown font: told" "$err" \
+  "pellmark render: cannot open $WORK/unknown-font.pellmark: invalid value \"Frobnitz Grotesk\" for FontName: expected None, Helvetica, Arial, Calibri, Cambria or Times New Roman"
+expect_eq "unknown font: no file" "$(test -e "$WORK/ok/unknown-font.pdf" && echo yes)" ""
+rm -f "$WORK/ok/labels.pdf" "$WORK/ok/outlines.pdf" "$WORK/ok/outlines.png" \
+  "$WORK/ok/unknown-font.pdf" "$WORK/state.pellmark" "$WORK/unknown-font.pellmark"
 
 # A link is written through and stays a link.
 ln -s ok/a.svg "$WORK/link.svg"
@@ -193,5 +324,105 @@ run "$WORK/new.pellmark" -o "$WORK/ok/x.svg"
 expect_eq "newer session exit" "$code" 2
 expect_contains "newer session message" "$err" "newer Pellmark"
 expect_eq "newer session: no file" "$(ls "$WORK/ok/x.svg" 2>/dev/null)" ""
+
+# Devices, pipes and the command's own output are written into as they are (no ".svg" added,
+# no temporary beside them), in the format of --format; a file's extension still decides.
+run "$DATA" -o /dev/null "${SIZE[@]}"
+expect_eq "/dev/null: exit" "$code" 0
+expect_eq "/dev/null: silent" "$out$err" ""
+expect_eq "/dev/null: no /dev/null.svg" "$(ls /dev/null.svg 2>/dev/null)" ""
+"$PELLMARK" render "$DATA" -o /dev/stdout "${SIZE[@]}" >"$WORK/ok/stdout.svg"
+expect_eq "/dev/stdout to a file: exit" "$?" 0
+cmp -s "$WORK/ok/stdout.svg" "$WORK/ok/a.svg"
+expect_eq "/dev/stdout: the chart of the file" "$?" 0
+# format | first bytes
+streams=("png|89504e47" "tif|49492a00" "jpeg|ffd8ffe0" "pdf|25504446" "PELLMARK|7b0a2020" "svg|3c737667")
+for f in "${streams[@]}"; do
+  IFS='|' read -r format bytes <<<"$f"
+  first=$("$PELLMARK" render "$DATA" -o /dev/stdout --format "$format" "${SIZE[@]}" | od -An -tx1 -N4 | tr -d ' \n')
+  expect_eq "--format $format through a pipe" "$first" "$bytes"
+done
+run "$DATA" -o "$WORK/ok/fmt.png" --format png "${SIZE[@]}"
+expect_eq "--format agreeing with the extension" "$code $(magic "$WORK/ok/fmt.png")" "0 89504e47"
+run "$DATA" -o /dev/full
+expect_eq "/dev/full: exit" "$code" 2
+expect_contains "/dev/full: message" "$err" 'cannot write "/dev/full": No space left on device'
+
+# Standard input is the input file too: a chart is never written over its own data.
+cp "$DATA" "$WORK/piped.svg"
+"$PELLMARK" render - -o "$WORK/piped.svg" <"$WORK/piped.svg" >"$WORK/stdout" 2>"$WORK/stderr"
+expect_eq "stdin is the output: exit" "$?" 2
+expect_contains "stdin is the output: message" "$(cat "$WORK/stderr")" "it is the input file"
+cmp -s "$DATA" "$WORK/piped.svg"
+expect_eq "stdin is the output: data kept" "$?" 0
+
+# The headless command needs no display, whatever platform the environment names.
+for platform in xcb wayland bogus; do
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=$platform "$PELLMARK" render "$DATA" \
+    -o "$WORK/ok/qpa.svg" "${SIZE[@]}" >"$WORK/stdout" 2>"$WORK/stderr"
+  expect_eq "QT_QPA_PLATFORM=$platform: exit" "$?" 0
+  expect_eq "QT_QPA_PLATFORM=$platform: silent" "$(cat "$WORK/stdout" "$WORK/stderr")" ""
+  cmp -s "$WORK/ok/qpa.svg" "$WORK/ok/a.svg"
+  expect_eq "QT_QPA_PLATFORM=$platform: the same chart" "$?" 0
+done
+
+# File names are bytes: a name that is not UTF-8 is the file written, in every format, and
+# never another file whose name decodes alike.
+odd=$(printf 'data\xef\xbf\xbd.png')
+cp "$DATA" "$WORK/$odd"
+run "$WORK/$odd" -o "$WORK/$(printf 'data\xff.png')"
+expect_eq "name not UTF-8: exit" "$code" 0
+cmp -s "$DATA" "$WORK/$odd"
+expect_eq "name not UTF-8: the input kept" "$?" 0
+expect_eq "name not UTF-8: the PNG under its own name" "$(magic "$WORK/$(printf 'data\xff.png')")" "89504e47"
+latin=$WORK/$(printf 'Gr\xf6\xdfe')
+mkdir -p "$latin"
+for ext in svg png tif jpg pdf pellmark; do
+  run "$DATA" -o "$latin/$(printf '\xb5m').$ext" "${SIZE[@]}"
+  expect_eq "Latin-1 folder: .$ext exit" "$code" 0
+done
+expect_eq "Latin-1 folder: every file" "$(ls "$latin" | wc -l)" 6
+
+# Sessions of version 1 open to the figure they drew.
+for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v1_*.pellmark; do
+  run "$f" -o "$WORK/ok/v1.svg"
+  expect_eq "$(basename "$f"): exit" "$code" 0
+  cmp -s "$WORK/ok/v1.svg" "${f%.pellmark}.svg"
+  expect_eq "$(basename "$f"): the same SVG" "$?" 0
+done
+
+# A session holds nothing a user could not set: a font name that would end the SVG's style
+# sheet, a row colour with transparency, a number with a leading zero, a key given twice.
+session=$(cat "$WORK/ok/state.pellmark")
+# bad session text | part of the message
+bad_sessions=(
+  "${session/\"FontName\": \"Helvetica\"/\"FontName\": \"Helvetica; \} </style><script>alert(1)</script><style> .x \{\"}|FontName"
+  "${session/\"Color\": \"#FF/\"Color\": \"#80}|opaque colour"
+  "${session/\"version\": 1/\"version\": 01}|leading zero"
+  "${session/\"Width\":/\"Width\": \"900\", \"Width\":}|duplicate key \"Width\""
+)
+for c in "${bad_sessions[@]}"; do
+  text=${c%|*}
+  printf '%s' "$text" >"$WORK/bad.pellmark"
+  run "$WORK/bad.pellmark" -o "$WORK/ok/bad.svg"
+  expect_eq "bad session [${c##*|}]: exit" "$code" 2
+  expect_contains "bad session [${c##*|}]: message" "$err" "${c##*|}"
+  expect_eq "bad session [${c##*|}]: no file" "$(ls "$WORK/ok/bad.svg" 2>/dev/null)" ""
+done
+# A session made from a Windows-1252 file is UTF-8 JSON that other readers take, names intact.
+printf 'Gr\xf6\xdfe\tB\n1\t2\n' >"$WORK/latin1.tsv"
+run "$WORK/latin1.tsv" -o "$WORK/ok/latin1.pellmark"
+expect_eq "Latin-1 session: exit" "$code" 0
+expect_eq "Latin-1 session: JSON with the name" \
+  "$(python3 -c "import json,sys; print(json.load(open(sys.argv[1], encoding='utf-8'))['input'].split()[0])" "$WORK/ok/latin1.pellmark")" \
+  "Größe"
+# A session larger than any session can be is refused before it is read.
+truncate -s $(((1 << 30) + 1)) "$WORK/huge.pellmark"
+if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
+  err=$(bash -c "ulimit -v 700000; \"$PELLMARK\" render \"$WORK/huge.pellmark\" -o \"$WORK/ok/huge.svg\"" 2>&1)
+  expect_eq "huge session: exit" "$?" 2
+  expect_contains "huge session: message" "$err" "the file is larger than a session can be (1 GiB)"
+fi
+rm -f "$WORK/huge.pellmark"
 
 finish

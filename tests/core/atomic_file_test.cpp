@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,98 @@ TEST_F(AtomicSave, InterruptedSaveLeavesNoTemporary) {
       EXPECT_EQ(Entries(dir_), std::vector<std::string>{"chart.svg"}) << unnamed << " " << sig;
     }
   }
+}
+
+// Under nohup (SIGHUP ignored) or in a background job (SIGINT ignored) such a signal arriving
+// during a save on the named path does nothing: the save completes.
+TEST_F(AtomicSave, IgnoredSignalsLeaveTheSaveAlone) {
+  for (int sig : {SIGHUP, SIGINT}) {
+    const std::string target = Path("chart.svg");
+    Write(target, "previous chart");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(sig, SIG_IGN);
+      AllowUnnamedTemporaryFiles(false);
+      try {
+        WriteFileAtomically(target, [sig](std::ostream& out) {
+          out << std::string(1 << 20, 'x');
+          out.flush();
+          ::raise(sig);
+          out << "end";
+        });
+      } catch (...) {
+        ::_exit(1);
+      }
+      // Still ignored afterwards.
+      struct sigaction now {};
+      ::sigaction(sig, nullptr, &now);
+      ::_exit(now.sa_handler == SIG_IGN ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
+    EXPECT_EQ(ReadFile(target), std::string(1 << 20, 'x') + "end") << sig;
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"chart.svg"}) << sig;
+  }
+}
+
+// A save killed outright on the named path leaves its temporary; the next save into the folder
+// removes it, and only temporaries whose process is gone and that nobody holds.
+TEST_F(AtomicSave, NextSaveRemovesTemporariesOfKilledSaves) {
+  const std::string target = Path("chart.svg");
+  Write(target, "previous chart");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AllowUnnamedTemporaryFiles(false);
+    WriteFileAtomically(target, [](std::ostream& out) {
+      out << std::string(1 << 20, 'x');
+      out.flush();
+      ::raise(SIGKILL);
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<std::string> killed = Entries(dir_);
+  ASSERT_EQ(killed.size(), 2u);
+  EXPECT_EQ(killed[0].rfind(".pellmark-" + std::to_string(child) + "-", 0), 0u) << killed[0];
+
+  // Another dead process's temporary that a writer elsewhere still holds, one of a live
+  // process, and names that only look alike.
+  const std::string held = ".pellmark-" + std::to_string(child) + "-7.tmp";
+  const std::string alive = ".pellmark-" + std::to_string(::getpid()) + "-99.tmp";
+  const std::vector<std::string> others = {".pellmark-0-1.tmp", ".pellmark-x-1.tmp",
+                                           ".pellmark-" + std::to_string(child) + ".tmp",
+                                           "pellmark-" + std::to_string(child) + "-1.tmp"};
+  for (const std::string& name : others) Write(Path(name), "x");
+  Write(Path(held), "x");
+  Write(Path(alive), "x");
+  const int heldFd = ::open(Path(held).c_str(), O_RDONLY);
+  ASSERT_GE(heldFd, 0);
+  ASSERT_EQ(::flock(heldFd, LOCK_EX), 0);
+
+  for (bool unnamed : {true, false}) {
+    AllowUnnamedTemporaryFiles(unnamed);
+    WriteFileAtomically(Path("other.svg"), std::string_view("new"));
+  }
+  ::close(heldFd);
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {held, alive, "chart.svg", "other.svg"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir_), expected);
+  EXPECT_EQ(ReadFile(target), "previous chart");
+}
+
+// Memory running out while the content is made is said in a user's words.
+TEST_F(AtomicSave, OutOfMemoryIsSaidPlainly) {
+  const std::string target = Path("chart.svg");
+  ExpectFailure([&] { WriteFileAtomically(target, [](std::ostream&) { throw std::bad_alloc(); }); },
+                target, "not enough memory for this input");
+  EXPECT_TRUE(Entries(dir_).empty());
 }
 
 // A full disk: the system's reason in one line, the old file kept, nothing left behind.

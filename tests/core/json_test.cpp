@@ -46,7 +46,16 @@ TEST(Json, BrokenTextIsRefusedWithWhereAndWhat) {
       {"[1, 2,]", "not a value"},
       {"\"abc", "unterminated string"},
       {"\"a\nb\"", "control character"},
-      {"01x", "text after the end"},
+      {"01x", "a number with a leading zero at byte 0"},
+      {"1x", "text after the end"},
+      {"{\"v\": -01}", "a number with a leading zero at byte 7"},
+      {"{\"a\": 1, \"b\": 2, \"a\": 3}", "duplicate key \"a\" at byte 17"},
+      {"{\"b\": {}, \"a\": [{\"x\": 1, \"x\": 1}]}", "duplicate key \"x\""},
+      {"\"Gr\xF6\xDF"
+       "e\"",
+       "text that is not UTF-8 at byte 3"},
+      {"\"\xC0\xAF\"", "not UTF-8"},
+      {"\"\xED\xA0\x80\"", "not UTF-8"},
       {"1.", "digits expected"},
       {"\"\\ud800\"", "bad surrogate pair"},
       {"{} {}", "text after the end"},
@@ -62,6 +71,21 @@ TEST(Json, BrokenTextIsRefusedWithWhereAndWhat) {
           << c.text << " -> " << e.what();
     }
   }
+}
+
+// What no other reader takes is not written: a string that is not UTF-8 is refused.
+TEST(Json, WriterRefusesTextThatIsNotUtf8) {
+  for (const char* bad : {"Gr\xF6\xDF"
+                          "e",
+                          "\xC3", "\xF4\x90\x80\x80", "\xED\xB0\x80"}) {
+    TJson o = TJson::Object();
+    o.Add("input", TJson::String(bad));
+    EXPECT_THROW(WriteJson(o), TJsonError) << bad;
+    TJson key = TJson::Object();
+    key.Add(bad, TJson::Number(int64_t{1}));
+    EXPECT_THROW(WriteJson(key), TJsonError) << bad;
+  }
+  EXPECT_NO_THROW(WriteJson(TJson::String("Gr\xC3\xB6\xC3\x9F\x65 \xC2\xB5m \xF0\x9F\x98\x80")));
 }
 
 TEST(Json, TypedGettersNameTheKey) {

@@ -11,26 +11,35 @@
 namespace pellmark {
 namespace {
 
-// Labels in the test font: "1" is glyph 1, "2" glyph 2, anything else glyph 3, 5 units apart.
+// Labels shaped in two copies of the test font (0 "Test Font" and 1 "Other Font", each with
+// its own licence bits): "1" is glyph 1, "2" glyph 2 of font 0; "a" is glyph 1 of font 1;
+// "^" is glyph 2 of font 0 raised by 3 units (a mark); "f" is glyph 3 standing for no
+// character (a ligature's part); anything else is glyph 3. Glyphs stand 5 units apart; glyph
+// 0 is shown for "?".
 class FakeText final : public IPdfTextSource {
  public:
-  explicit FakeText(uint16_t fsType = 0) : tables_(test_font::Tables(fsType)) {}
+  explicit FakeText(uint16_t fsType = 0, uint16_t otherFsType = 0)
+      : tables_{test_font::Tables(fsType), test_font::Tables(otherFsType)} {}
   std::vector<TPdfGlyphRun> LabelRuns(const TDrawElement& label, double pixelSize) override {
-    TPdfGlyphRun run;
-    run.PixelSize = pixelSize;
+    std::vector<TPdfGlyphRun> runs(2);
+    for (int f = 0; f < 2; ++f)
+      runs[static_cast<size_t>(f)].Font = f, runs[static_cast<size_t>(f)].PixelSize = pixelSize;
     float x = label.X1;
     for (char c : label.Text) {
-      const uint16_t id = c == '1' ? 1 : c == '2' ? 2 : 3;
-      run.Glyphs.push_back({id, x, label.Y1, std::u16string(1, static_cast<char16_t>(c))});
+      const uint16_t id = c == '1' || c == 'a' ? 1 : c == '2' || c == '^' ? 2 : c == '?' ? 0 : 3;
+      const std::u16string text =
+          c == 'f' || c == '?' ? std::u16string() : std::u16string(1, static_cast<char16_t>(c));
+      runs[c == 'a' ? 1 : 0].Glyphs.push_back({id, x, label.Y1 - (c == '^' ? 3.0f : 0.0f), text});
       x += 5;
     }
-    return {run};
+    return runs;
   }
-  std::string FontTable(int, std::string_view tag) override {
-    auto it = tables_.find(std::string(tag));
-    return it == tables_.end() ? std::string() : it->second;
+  std::string FontTable(int font, std::string_view tag) override {
+    const auto& tables = tables_[static_cast<size_t>(font)];
+    auto it = tables.find(std::string(tag));
+    return it == tables.end() ? std::string() : it->second;
   }
-  std::string FontFamily(int) override { return "Test Font"; }
+  std::string FontFamily(int font) override { return font == 0 ? "Test Font" : "Other Font"; }
   std::vector<TPdfPathOp> GlyphOutline(int, uint16_t, double) override {
     return {{TPdfPathOp::Move, {0}, {0}},
             {TPdfPathOp::Line, {4}, {0}},
@@ -39,7 +48,7 @@ class FakeText final : public IPdfTextSource {
   }
 
  private:
-  std::map<std::string, std::string> tables_;
+  std::map<std::string, std::string> tables_[2];
 };
 
 std::string Inflate(std::string_view packed) {
@@ -167,16 +176,41 @@ TEST(PdfDocument, SymbolsAreOneFormPlacedManyTimesThatSetsItsOwnState) {
   EXPECT_NE(pdf.find("/CA 1 /ca 0.502"), std::string::npos);
 }
 
-TEST(PdfDocument, LabelsAreTextInAnEmbeddedSubsetOrOutlinesWhenTheLicenceSaysSo) {
-  const TPlotSettings s = Settings();
+// The page's content stream.
+std::string Page(const std::string& pdf) {
+  for (const Stream& st : Streams(pdf))
+    if (st.Data.find(" cm\n0 J") != std::string::npos) return st.Data;
+  return {};
+}
+
+// Labels at 2 x 12 = 24 units.
+TPlotSettings LabelSettings() {
+  TPlotSettings s = Settings();
+  s.FontSize = 12;
+  return s;
+}
+
+TDrawElements Labels(std::initializer_list<const char*> texts) {
+  TDrawElements e;
+  float y = 250;
+  for (const char* text : texts) e.AddText(TickStyle, text, 40, y), y -= 50;
+  return e;
+}
+
+TEST(PdfDocument, EachLabelIsOneTextRunInAnEmbeddedSubset) {
+  const TPlotSettings s = LabelSettings();
   FakeText text;
-  const std::string pdf = PdfFromElements(Chart(3), s, 2.0, &text, "");
-  const std::vector<Stream> streams = Streams(pdf);
+  std::vector<std::string> notices{"stale"};
+  const std::string pdf = PdfFromElements(Chart(3), s, 2.0, &text, "", &notices);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
   EXPECT_NE(pdf.find("/Subtype /Type0 /BaseFont /"), std::string::npos);
   EXPECT_NE(pdf.find("+TestFont /Encoding /Identity-H"), std::string::npos);
-  EXPECT_NE(pdf.find("/W [1 [600] 2 [600] ]"), std::string::npos) << "advances per 1000 em";
-  bool program = false, toUnicode = false, shown = false;
-  for (const Stream& st : streams) {
+  EXPECT_NE(pdf.find("/Subtype /CIDFontType2 "), std::string::npos);
+  EXPECT_NE(pdf.find("/CIDToGIDMap /Identity /DW 0 /W [1 [600 600] ]"), std::string::npos)
+      << "advances per 1000 em, consecutive codes in one bracket";
+  bool program = false, toUnicode = false;
+  for (const Stream& st : Streams(pdf)) {
     if (st.Dictionary.find("/Length1 ") != std::string::npos) {
       program = true;
       EXPECT_NE(st.Dictionary.find("/Length1 " + std::to_string(st.Data.size())),
@@ -188,30 +222,93 @@ TEST(PdfDocument, LabelsAreTextInAnEmbeddedSubsetOrOutlinesWhenTheLicenceSaysSo)
       EXPECT_NE(st.Data.find("<0001> <0031>"), std::string::npos);
       EXPECT_NE(st.Data.find("<0002> <0032>"), std::string::npos);
     }
-    if (st.Data.find(" Tf\n") != std::string::npos) {
-      shown = true;
-      EXPECT_NE(st.Data.find("/F0 "), std::string::npos);
-      EXPECT_NE(st.Data.find("1 0 0 -1 40 250 Tm <0001> Tj\n1 0 0 -1 45 250 Tm <0002> Tj"),
-                std::string::npos);
-    }
   }
-  EXPECT_TRUE(program && toUnicode && shown);
+  EXPECT_TRUE(program && toUnicode);
+  // "12" at (40, 250): glyph 1 is 600/1000 of 24 units wide, 14.4; the shaper put glyph 2
+  // at 45, so the run moves back by 9.4 units, 392 thousandths of the em.
+  const std::string page = Page(pdf);
+  EXPECT_NE(page.find("BT\n/F0 24 Tf\n1 0 0 -1 40 250 Tm\n[<0001>392<0002>] TJ\nET\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(Count(page, "BT\n"), 2u) << "one text object per label";
+  EXPECT_EQ(Count(page, " Tm\n"), 2u);
+  EXPECT_EQ(page.find("ActualText"), std::string::npos) << "the glyphs spell each label";
+}
 
-  FakeText restricted(0x0002);
-  const std::string outlined = PdfFromElements(Chart(3), s, 2.0, &restricted, "");
-  EXPECT_EQ(outlined.find("/Font"), std::string::npos);
-  const std::vector<Stream> outlinedStreams = Streams(outlined);
-  size_t glyphs = 0;
-  for (const Stream& st : outlinedStreams) {
-    EXPECT_EQ(st.Data.find(" Tj"), std::string::npos);
-    glyphs += Count(st.Data, "\nh\nf\n");
-  }
-  EXPECT_EQ(glyphs, 4u) << "each glyph of the two labels as a filled outline";
+TEST(PdfDocument, FallbackFontsMarksAndLigaturesStayInTheLabelsRun) {
+  const TPlotSettings s = LabelSettings();
+  FakeText text;
+  // "1a2": glyph 1 of font 0, glyph 1 of font 1, glyph 2 of font 0; "1f2": a glyph that
+  // stands for no character. Each font switch keeps the pen: the next run starts with the
+  // move back from the glyph before (392 thousandths, then 391 as the rounding evens out).
+  const std::string pdf = PdfFromElements(Labels({"1a2", "1f2"}), s, 2.0, &text, "");
+  const std::string page = Page(pdf);
+  EXPECT_NE(page.find("BT\n/F0 24 Tf\n1 0 0 -1 40 250 Tm\n[<0001>] TJ\n/F1 24 Tf\n"
+                      "[392<0001>] TJ\n/F0 24 Tf\n[391<0002>] TJ\nET\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(Count(pdf, "/Subtype /Type0"), 2u);
+  // The label whose glyphs do not spell it is given whole: U+0031 U+0066 U+0032.
+  EXPECT_NE(page.find("/Span << /ActualText <FEFF003100660032> >> BDC\nBT\n"), std::string::npos);
+  EXPECT_EQ(Count(page, "/ActualText"), 1u);
+  EXPECT_NE(page.find("] TJ\nET\nEMC\n"), std::string::npos);
+  EXPECT_EQ(pdf.rfind("%PDF-1.5\n", 0), 0u) << "replacement text in marked content";
+
+  // A glyph off the baseline is raised within the run; the rise does not outlast the label.
+  const std::string marked = Page(PdfFromElements(Labels({"1^", "1"}), s, 2.0, &text, ""));
+  EXPECT_NE(marked.find("[<0001>] TJ\n3 Ts\n[392<0002>] TJ\n0 Ts\nET\n"), std::string::npos)
+      << marked;
+  EXPECT_EQ(marked.find("ActualText"), std::string::npos);
+}
+
+TEST(PdfDocument, FontsThatCannotTravelAreOutlinesWithOneNotice) {
+  const TPlotSettings s = LabelSettings();
+  FakeText restricted(0x0002, 0x0000);
+  std::vector<std::string> notices;
+  const std::string outlined =
+      PdfFromElements(Labels({"12", "21", "1a"}), s, 2.0, &restricted, "", &notices);
+  ASSERT_EQ(notices.size(), 1u) << "once, however many labels";
+  EXPECT_EQ(notices[0],
+            "The font \"Test Font\" cannot be embedded; its labels are drawn as outlines");
+  const std::string page = Page(outlined);
+  EXPECT_EQ(Count(page, "\nh\nf\n"), 5u) << "each glyph of font 0 as a filled outline";
+  EXPECT_EQ(Count(outlined, "/Subtype /Type0"), 1u) << "font 1 still travels";
+  EXPECT_EQ(Count(page, " TJ\n"), 1u);
+  // Readers still get every label's text.
+  EXPECT_EQ(Count(page, "/ActualText"), 3u);
+  EXPECT_NE(page.find("/Span << /ActualText <FEFF00310032> >> BDC\n40 250 m\n"), std::string::npos)
+      << page;
+
+  // Damaged outlines: the font is refused by the subsetter and drawn as outlines, too.
+  FakeText text;
+  std::vector<std::string> none;
+  PdfFromElements(Labels({"12"}), s, 2.0, &text, "", &none);
+  EXPECT_TRUE(none.empty());
 
   // Without a text source the labels are left out and the rest is drawn.
   const std::string bare = PdfFromElements(Chart(3), s, 2.0, nullptr, "");
   EXPECT_EQ(bare.find("/Font"), std::string::npos);
   EXPECT_NE(bare.find("/S0 "), std::string::npos);
+}
+
+TEST(PdfDocument, HostileLabelsGiveAWellFormedFile) {
+  const TPlotSettings s = LabelSettings();
+  FakeText text;
+  std::string longLabel;
+  for (int i = 0; i < 10000; ++i) longLabel += static_cast<char>('0' + i % 3);
+  const std::string controls = std::string("\x01\t\n\r\x7F", 5) + "?(\\)";
+  const std::string broken = "\xC3\x28\xE2\x82\xFF";
+  const std::string pdf = PdfFromElements(
+      Labels({longLabel.c_str(), controls.c_str(), broken.c_str(), "?"}), s, 2.0, &text, "");
+  const std::string page = Page(pdf);
+  EXPECT_EQ(Count(page, "BT\n"), 4u);
+  EXPECT_EQ(Count(page, " TJ\n"), 4u) << "a label of 10,000 characters is one run";
+  // Invalid UTF-8 reads as replacement characters.
+  EXPECT_NE(page.find("/ActualText <FEFFFFFD0028FFFDFFFD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("/ActualText <FEFF0001000900"
+                      "0A000D007F003F0028005C0029>"),
+            std::string::npos);
+  EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
 }
 
 }  // namespace

@@ -95,3 +95,23 @@ TEST(SaveNames, FolderAndNameParts) {
   EXPECT_EQ(SaveFilters()[5].first, "Pellmark session (*.pellmark)");
   EXPECT_EQ(SaveFilters()[6].second, "*.*");
 }
+
+// The command line's --format: a format by its name or extension, nothing else.
+TEST(SaveNames, FormatByName) {
+  const std::pair<const char*, TImageFormat> known[] = {
+      {"svg", TImageFormat::Svg},          {"SVG", TImageFormat::Svg},
+      {"png", TImageFormat::Png},          {"tif", TImageFormat::Tiff},
+      {"tiff", TImageFormat::Tiff},        {"jpg", TImageFormat::Jpeg},
+      {"Jpeg", TImageFormat::Jpeg},        {"pdf", TImageFormat::Pdf},
+      {"pellmark", TImageFormat::Session},
+  };
+  for (const auto& [name, format] : known) {
+    TImageFormat f{};
+    EXPECT_TRUE(FormatByName(name, f)) << name;
+    EXPECT_EQ(f, format) << name;
+  }
+  for (const char* name : {"", "gif", "txt", ".png", "x.png", "a/png", "svgz"}) {
+    TImageFormat f{};
+    EXPECT_FALSE(FormatByName(name, f)) << name;
+  }
+}

@@ -3,6 +3,11 @@
 #include "core/files/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/panel/settings_by_name.h"
 
 using namespace pellmark;
 
@@ -63,6 +68,24 @@ TEST(Session, RefusesWhatIsNoGoodSession) {
       {replaced("\"DrawGrid\": true", "\"DrawGrid\": 1"), "\"DrawGrid\" is not true or false"},
       {replaced("\"decimalSeparator\": \",\"", "\"decimalSeparator\": \";\""), "not . or ,"},
       {replaced("\"LabelAllowance\": 15", "\"Other\": 15"), "\"LabelAllowance\" is missing"},
+      // Strict JSON: what other readers take otherwise is no session.
+      {replaced("\"version\": 1", "\"version\": 01"), "leading zero"},
+      {replaced("\"Width\": \"1195\"", "\"Width\": \"1195\", \"Width\": \"200\""),
+       "duplicate key \"Width\""},
+      // Every value passes the checks of --set.
+      {replaced("\"FontName\": \"Times New Roman\"",
+                "\"FontName\": \"Helvetica; } </style><script>alert(1)</script><style> .x {\""),
+       "for FontName: expected None, Helvetica"},
+      {replaced("\"FontName\": \"Times New Roman\"", "\"FontName\": \"A&B\""), "FontName"},
+      {replaced("\"Color\": \"#FF102030\"", "\"Color\": \"#80102030\""),
+       "for Subgroup2.Color: expected an opaque colour"},
+      {replaced("\"SymbolItem\": 5", "\"SymbolItem\": 8"),
+       "Subgroup2.Symbol=8 is out of range 0 to 7"},
+      {replaced("\"Width\": \"1195\"", "\"Width\": \"12x\""), "for Width: expected a whole number"},
+      {replaced("\"Width\": \"1195\"", "\"Width\": \"-5\""), "Width"},
+      {replaced("\"LowY\": \"-0,5\"", "\"LowY\": \"1e400\""), "for LowY"},
+      {replaced("\"YStep\": \"0,25\"", "\"YStep\": \"\\u001b[2J\""), "for YStep"},
+      {replaced("\"tbGroupGaps\": 0.5", "\"tbGroupGaps\": 0.9"), "tbGroupGaps=0.9"},
   };
   for (const Case& c : cases) {
     try {
@@ -72,6 +95,62 @@ TEST(Session, RefusesWhatIsNoGoodSession) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// What the window or a script could set reads back; a font name in another letter case is
+// the list's own item, as --set takes it.
+TEST(Session, ValuesAsTheEditsAndListsTakeThem) {
+  TSession s = Changed();
+  s.Panel.Width = " +1195 ";
+  s.Panel.LowY = "-0.5";  // a full stop is read under a decimal comma too
+  s.Panel.FontName = "times NEW roman";
+  const TSession back = ReadSession(WriteSession(s));
+  EXPECT_EQ(back.Panel.FontName, "Times New Roman");
+  EXPECT_EQ(back.Panel.Width, " +1195 ");
+  for (TButton preset : {TButton::Wembrel, TButton::Ziru}) {
+    TGroupDataSets data;
+    data.ParseText("A\tB\n1\t2\n");
+    TPanelModel m = BuildRenderModel(data, {TPanelAction{true, {}, preset}}, TLayoutContext{});
+    TSession styled;
+    styled.Panel = m.Panel;
+    EXPECT_EQ(ReadSession(WriteSession(styled)), styled);
+  }
+}
+
+// A session is UTF-8 JSON: an input that is not UTF-8 is refused rather than written, and a
+// session an earlier version wrote with a Windows-1252 input reads as that text.
+TEST(Session, TextIsUtf8BothWays) {
+  TSession s;
+  s.Input =
+      "Gr\xF6\xDF"
+      "e\t1\n";
+  EXPECT_THROW(WriteSession(s), TSessionError);
+  s.Input =
+      "Gr\xC3\xB6\xC3\x9F"
+      "e\t1\n";
+  std::string text = WriteSession(s);
+  const size_t at = text.find("Gr\xC3\xB6\xC3\x9F");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 6, "Gr\xF6\xDF");  // as the earlier version wrote it
+  EXPECT_EQ(ReadSession(text).Input, s.Input);
+}
+
+// A file far larger than a session is refused by its size, before it is read.
+TEST(Session, TooLargeFileIsRefusedByItsSize) {
+  char dir[] = "/tmp/pellmark_session_XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string name = std::string(dir) + "/huge.pellmark";
+  { std::ofstream(name) << ""; }
+  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(MaxSessionBytes) + 1), 0);
+  try {
+    ReadSessionFile(name);
+    ADD_FAILURE() << "accepted";
+  } catch (const TSessionError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot open " + name + ": the file is larger than a session can be (1 GiB)");
+  }
+  ::unlink(name.c_str());
+  ::rmdir(dir);
 }
 
 TEST(Session, FileNames) {

@@ -270,6 +270,44 @@ TEST(SvgDocument, ElementsAreIndentedByGroupDepth) {
             "</svg>");
 }
 
+// Every text of the document is escaped for where it stands: a font name in the style sheet
+// can end neither its rule nor the style element; element text is character data. The fonts
+// of the panel are written as they always were.
+TEST(SvgDocument, TextsAreEscapedForTheirPlace) {
+  struct Case {
+    std::string font;
+    std::string rule;  // the font-family part
+  } fonts[] = {
+      {"Helvetica", "font-family: Helvetica;"},
+      {"Times New Roman", "font-family: Times New Roman;"},
+      {"Helvetica; } </style><script>alert(1)</script><style> .x {",
+       "font-family: \"Helvetica; } \\3C /style\\3E \\3C script\\3E alert(1)\\3C /script\\3E "
+       "\\3C style\\3E  .x {\";"},
+      {"A&B \"q\" \\", "font-family: \"A\\26 B \\22 q\\22  \\5C \";"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e\x01\x7F\xC2\x9B\xFF",
+       "font-family: \"Gr\xC3\xB6\xC3\x9F"
+       "e\\1 \\7F \\9B \\FFFD \";"},
+      {" Arial", "font-family: \" Arial\";"},
+  };
+  for (const Case& c : fonts) {
+    TPlotSettings s = BaseSettings();
+    s.FontName = c.font;
+    const std::string head = Head(s, 1);
+    EXPECT_NE(head.find(c.rule), std::string::npos) << c.font << "\n" << head;
+    // Between the style tags nothing but the rules.
+    const size_t open = head.find("<style>"), close = head.find("</style>");
+    ASSERT_NE(close, std::string::npos);
+    EXPECT_EQ(head.find_first_of("<>&", open + 7), close) << c.font;
+  }
+  TDrawElements e;
+  e.AddText(TickStyle, "1<2 & 3>2\x01\xFF\xEF\xBF\xBE\t", 1, 2);
+  const std::string doc = Document(e, 1, BaseSettings());
+  EXPECT_NE(doc.find(">1&lt;2 &amp; 3&gt;2\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\t</text>"),
+            std::string::npos)
+      << doc;
+}
+
 TEST(SvgDocument, BytesAreUtf8WithCrLfAndNoFinalLineEnd) {
   TGroupDataSets data;
   data.ParseText("A\tB\n1\t2\n3\t5\n", FullStop);

@@ -5,6 +5,7 @@
 // with every font embedded.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include "render/pdf.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
+#include "render/raster_style.h"
 
 namespace pellmark {
 namespace {
@@ -313,6 +315,119 @@ TEST(PdfAgreement, PdfIsVectorWithEmbeddedTextAndAgreesWithTheRaster) {
     EXPECT_LT(static_cast<double>(all.differ) / static_cast<double>(all.ink),
               AllowedDifferingFraction)
         << all.differ << " of " << all.ink << " inked pixels differ";
+  }
+}
+
+// The ink of a region: its bounds, its centre weighted by darkness and its total darkness.
+struct TInk {
+  QRect Box;
+  QPointF Centre;
+  double Darkness = 0;
+};
+TInk InkOf(const QImage& image, const QRect& region) {
+  TInk ink;
+  double x = 0, y = 0;
+  for (int row = region.top(); row <= region.bottom() && row < image.height(); ++row) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    for (int column = region.left(); column <= region.right() && column < image.width(); ++column) {
+      const double dark = 255 - qGray(line[column]);
+      if (dark <= 0) continue;
+      if (dark > 64) ink.Box |= QRect(column, row, 1, 1);
+      ink.Darkness += dark;
+      x += dark * column;
+      y += dark * row;
+    }
+  }
+  if (ink.Darkness > 0) ink.Centre = QPointF(x / ink.Darkness, y / ink.Darkness);
+  return ink;
+}
+
+// Every font the panel offers, with labels of the scripts a scientist writes: each embeds
+// (with the fallback fonts that Qt's shaping picks for the characters it lacks), each label is
+// one extractable text, the file is well-formed and poppler draws what the raster painter
+// draws.
+TEST(PdfAgreement, EveryLabelFontAndScriptIsEmbeddedTextThatAgreesWithTheRaster) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::vector<std::string> labels = {
+      "Control 0.25 -80 fi",              // Latin, with a ligature where the font has one
+      "\u03B1\u03B2\u03B3 \u0394\u03BB",  // Greek
+      "5 \u00B5m \u00B1 0.2",             // micro and plus-minus
+      "\u5BF9\u7167\u7EC4 \u51E6\u7406",  // CJK
+  };
+  for (int item = 0; item < FontItemCount; ++item) {
+    const std::string family = FontItems[item];
+    TPlotSettings s = WindowDefaultSettings();
+    s.FontName = family;
+    if (!LabelsEnabled(s)) continue;
+    SCOPED_TRACE(family);
+    s.FontSize = 14;
+    s.Width = 520;
+    s.Height = 300;
+    s.BackgroundColor = 0xFFFFFFFFu;
+    TDrawElements elements;
+    elements.AddLine(AxisStyle, 500, 10, 500, 290);
+    float y = 40;
+    for (const std::string& label : labels) {
+      elements.AddLine(TickStyle, 500, y, 510, y);
+      elements.AddText(TickStyle, label, 490, y);
+      y += 70;
+    }
+    std::vector<std::string> notices;
+    const std::string pdf = PdfOfElements(elements, s, &notices);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const QString file = dir.filePath(QString::fromStdString(family) + ".pdf");
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(pdf.data(), static_cast<qint64>(pdf.size()));
+    }
+
+    EXPECT_TRUE(Poppler("qpdf", {"--check", file})
+                    .contains(QStringLiteral("No syntax or stream encoding errors")));
+    const QStringList fonts = Poppler("pdffonts", {file}).trimmed().split('\n');
+    ASSERT_GE(fonts.size(), 4) << "the label font and the fallbacks for Greek or CJK";
+    for (int i = 2; i < fonts.size(); ++i)
+      EXPECT_TRUE(fonts[i].contains(
+          QRegularExpression(QStringLiteral("\\s(yes)\\s+(yes|no)\\s+(yes)\\s+\\d+\\s+\\d+$"))))
+          << "not embedded with a ToUnicode map: " << fonts[i].toStdString();
+    const QStringList lines = Poppler("pdftotext", {file, "-"}).split('\n');
+    for (const std::string& label : labels)
+      EXPECT_TRUE(lines.contains(QString::fromStdString(label))) << "not whole: " << label;
+
+    QImage raster(2 * s.Width, 2 * s.Height, QImage::Format_ARGB32_Premultiplied);
+    SetPixelResolution(raster);
+    raster.fill(Qt::white);
+    {
+      QPainter painter(&raster);
+      painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+      painter.scale(2, 2);
+      PaintDrawElements(painter, elements, s, LabelFontFactor);
+    }
+    ASSERT_NE(Poppler("pdftoppm", {"-r", "192", "-png", "-singlefile", file, dir.filePath("page")}),
+              QStringLiteral("FAILED"));
+    QImage page(dir.filePath("page.png"));
+    ASSERT_EQ(page.size(), raster.size());
+    // Qt hints text and snaps it to the pixel grid, poppler does neither: edges move by a
+    // fraction of a pixel, a whole line of text by up to one (Liberation Sans). Per label the
+    // ink must still have the same extent, amount and centre; a wrong font, size or baseline
+    // is off by several pixels.
+    raster = raster.convertToFormat(QImage::Format_ARGB32);
+    page = page.convertToFormat(QImage::Format_ARGB32);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      SCOPED_TRACE(labels[i]);
+      const QRect band(0, static_cast<int>(2 * (5 + 70 * i)), 2 * 495, 140);
+      const TInk a = InkOf(raster, band), b = InkOf(page, band);
+      ASSERT_GT(a.Darkness, 1000.0);
+      EXPECT_NEAR(b.Darkness / a.Darkness, 1.0, 0.06) << "the same glyphs at the same size";
+      EXPECT_NEAR(a.Centre.x(), b.Centre.x(), 1.25);
+      EXPECT_NEAR(a.Centre.y(), b.Centre.y(), 1.25);
+      EXPECT_NEAR(a.Box.left(), b.Box.left(), 2);
+      EXPECT_NEAR(a.Box.right(), b.Box.right(), 2);
+      EXPECT_NEAR(a.Box.top(), b.Box.top(), 2);
+      EXPECT_NEAR(a.Box.bottom(), b.Box.bottom(), 2);
+    }
   }
 }
 

@@ -17,8 +17,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 #include <sstream>
@@ -463,6 +465,84 @@ class SaveCopyTests : public QObject {
         QVERIFY(Contents(gHome->filePath("closing.pellmark")).contains("pellmark-session"));
       }
     }
+  }
+
+  // The save dialog offers the resolution of raster files, each with its pixels; the choice
+  // reaches the file (pixels and metadata) and stays for the next save. PDF and SVG stay.
+  void saveDialogChoosesTheResolution() {
+    TForm1& f = *form;
+    f.SaveDialogHook = nullptr;  // the real dialog, answered as a user does
+    QDir().mkpath(gHome->filePath("journal"));
+    struct TAnswer {
+      QString offered;
+      QStringList items;
+      bool disabled1200 = true;
+    } seen;
+    auto respond = [&seen](const QString& path, int dpi) {
+      auto* timer = new QTimer;
+      QObject::connect(timer, &QTimer::timeout, [timer, &seen, path, dpi] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;  // not shown yet
+        timer->stop();
+        timer->deleteLater();
+        auto* combo = dialog->findChild<QComboBox*>("cbResolution");
+        if (!combo) return dialog->reject();
+        seen.offered = combo->currentText();
+        seen.items.clear();
+        for (int i = 0; i < combo->count(); ++i) seen.items << combo->itemText(i);
+        const auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+        seen.disabled1200 = !model->item(combo->findData(1200))->isEnabled();
+        combo->setCurrentIndex(combo->findData(dpi));
+        // As a user does: the folder, then the name typed. (selectFile races the folder's
+        // listing, which Qt loads in the background and which may put the old name back.)
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) return dialog->reject();
+        edit->setText(QFileInfo(path).fileName());
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+      });
+      timer->start(10);
+    };
+
+    const QString tiff = gHome->filePath("journal/chart.tif");
+    respond(tiff, 300);
+    f.btnSavePNG->click();
+    const QSize twice = RasterFileSize(f.Settings(), 192);
+    QCOMPARE(
+        seen.offered,
+        QString("192 dpi, double size (%1 × %2 pixels)").arg(twice.width()).arg(twice.height()));
+    QCOMPARE(seen.items.size(), 5);
+    QVERIFY(seen.items[0].startsWith("96 dpi ("));
+    QVERIFY(seen.items[2].startsWith("300 dpi ("));
+    QVERIFY2(!seen.disabled1200, "the window's chart fits at 1200 dpi");
+    QCOMPARE(f.SaveDpi(), 300);
+    QImageReader reader(tiff);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), RasterFileSize(f.Settings(), 300));
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), 300);
+    QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), 300);
+
+    // The next save offers the resolution chosen; a PDF is written as always.
+    const QString pdf = gHome->filePath("journal/chart.pdf");
+    respond(pdf, 600);
+    f.btnSaveSVG->click();
+    QVERIFY(seen.offered.startsWith("300 dpi ("));
+    QCOMPARE(Contents(pdf), PdfDocument(f.Data(), f.Settings(), f.LayoutContext()));
+
+    // A chart too large for 1200 dpi cannot be chosen at it.
+    for (QLineEdit* edit : {f.edWidth, f.edHeight}) {
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, "3000");
+      QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QCOMPARE(f.Settings().Width, 3000);
+    respond(gHome->filePath("journal/wide.png"), 96);
+    f.btnSavePNG->click();
+    QVERIFY(seen.disabled1200);
+    QCOMPARE(f.SaveDpi(), 96);
+    QCOMPARE(QImageReader(gHome->filePath("journal/wide.png")).size(),
+             RasterFileSize(f.Settings(), 96));
   }
 
   // The preferences are read, never written: starting the window leaves no file behind.

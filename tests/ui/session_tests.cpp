@@ -79,6 +79,49 @@ class SessionTests : public QObject {
             g.Settings());
   }
 
+  // Data files in the encodings spreadsheets write keep their names; the status line says
+  // which encoding was assumed, and names a left-out CSV row by its line in the file.
+  void dataFilesInOtherEncodings() {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+      QFile out(dir.filePath(name));
+      out.open(QIODevice::WriteOnly);
+      out.write(bytes);
+      return dir.filePath(name);
+    };
+    const QString grosse = QString::fromUtf8(
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xC2\xB5m");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : grosse + "\tB\r\n1\t2\r\n3\t4\r\n") {
+      utf16.append(static_cast<char>(c.unicode() & 0xFF));
+      utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    const struct {
+      QString file;
+      QString notice;
+    } cases[] = {
+        {write("unicode.txt", utf16), "unicode.txt: read as UTF-16 LE text"},
+        {write("latin.txt", QByteArray("Gr\xF6\xDF"
+                                       "e \xB5m\tB\n1\t2\n")),
+         "latin.txt: not UTF-8 text, read as Windows-1252 (Latin-1)"},
+    };
+    for (const auto& c : cases) {
+      TForm1 f;
+      f.OpenDataFile(c.file);
+      QCOMPARE(f.Data().Subgroups.size(), size_t{2});
+      QCOMPARE(QString::fromStdString(f.Data().Subgroups[0].Name), grosse);
+      QCOMPARE(f.lbMessage->text(), c.notice);
+    }
+    TForm1 f;
+    f.OpenDataFile(write("multi.csv", "A,B\n\"1\n\",2\nn.d.,3\n4,\"open\n"));
+    QCOMPARE(f.lbMessage->text(),
+             QString("multi.csv: the quote opened in line 5 is never closed: its field ends with "
+                     "that line. 2 rows with text among the numbers were left out (first: row 4, "
+                     "\"n.d.\")"));
+    QCOMPARE(f.Data().Subgroups[0].PointCount, 1);
+  }
+
   // A broken or newer file changes nothing and says why.
   void brokenFilesAreRefused() {
     QTemporaryDir dir;
