@@ -238,6 +238,7 @@ void TForm1::SaveImage(int filterIndex) {
     request.Folder = QFileInfo(confirmed).absolutePath();
     request.FileName = QFileInfo(confirmed).fileName();
   }
+  QStringList notices;  // of the PDF writer
   try {
     switch (format) {
       case TImageFormat::Png:
@@ -249,13 +250,10 @@ void TForm1::SaveImage(int filterIndex) {
         SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext,
                        FSaveDpi);
         break;
-      case TImageFormat::Pdf: {
-        QStringList notices;
+      case TImageFormat::Pdf:
         for (const std::string& notice : SavePdfFile(FData, FModel.Settings, name, FContext))
           notices << QString::fromStdString(notice);
-        if (!notices.isEmpty()) lbMessage->setText(notices.join(' '));
         break;
-      }
       case TImageFormat::Svg:
         SaveSvgFile(FData, FModel.Settings, name, FContext);
         break;
@@ -271,7 +269,9 @@ void TForm1::SaveImage(int filterIndex) {
   const QString folder = QString::fromStdString(FolderPartOf(name));
   if (!folder.isEmpty()) FSaveFolder = folder;
   FSaveFileName = QString::fromStdString(NamePartOf(name));
-  lbMessage->setText(QStringLiteral("Saved ") + FSaveFileName);
+  // What was saved, and how the PDF had to draw its labels.
+  notices.prepend(QStringLiteral("Saved ") + FSaveFileName);
+  lbMessage->setText(notices.join(QStringLiteral(". ")));
   MarkSaved();
 }
 

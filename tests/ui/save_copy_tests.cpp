@@ -154,7 +154,12 @@ class SaveCopyTests : public QObject {
         QVERIFY(Contents(path).startsWith("<svg"));
       } else if (c.format == "pdf") {
         // The same file as the engine writes for this chart: the document is reproducible.
-        QCOMPARE(Contents(path), PdfDocument(f.Data(), f.Settings(), f.LayoutContext()));
+        std::vector<std::string> notices;
+        QCOMPARE(Contents(path), PdfDocument(f.Data(), f.Settings(), f.LayoutContext(), &notices));
+        // The status line says what was saved and how its labels had to be drawn.
+        QStringList status{"Saved " + c.written};
+        for (const std::string& n : notices) status << QString::fromStdString(n);
+        QCOMPARE(f.lbMessage->text(), status.join(". "));
       } else {
         QImageReader reader(path);
         QCOMPARE(reader.format(), c.format);
