@@ -21,9 +21,19 @@ std::string WithoutExtension(std::string_view fileName) {
 }
 }  // namespace
 
+std::string FilterExtension(int filterIndex) {
+  const auto& filters = SaveFilters();
+  if (filterIndex < 1 || static_cast<size_t>(filterIndex) > filters.size()) return {};
+  const std::string& patterns = filters[static_cast<size_t>(filterIndex) - 1].second;
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  if (first.size() < 3 || first.compare(0, 2, "*.") != 0 || first == "*.*") return {};
+  return first.substr(1);
+}
+
 std::string ProposedFileName(std::string_view currentName, int filterIndex) {
-  const char* ext = filterIndex == PngFilterIndex ? ".png" : ".svg";
-  if (currentName.empty()) return std::string("Untitled") + ext;
+  std::string ext = FilterExtension(filterIndex);
+  if (ext.empty()) ext = ".svg";
+  if (currentName.empty()) return "Untitled" + ext;
   return WithoutExtension(currentName) + ext;
 }
 
@@ -46,12 +56,23 @@ bool FormatByName(std::string_view name, TImageFormat& format) {
   return FileKindOfExtension(name, kind) && ImageFormatOf(kind, format);
 }
 
-TImageFormat FormatForFileName(std::string& fileName) {
+std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex,
+                              int proposedFilterIndex) {
+  if (FileNameOf(fileName).empty() || !ExtensionOf(fileName).empty()) return std::string(fileName);
+  std::string ext = FilterExtension(selectedFilterIndex);
+  if (ext.empty()) ext = FilterExtension(proposedFilterIndex);
+  if (ext.empty()) ext = ".svg";
+  return std::string(fileName) + ext;
+}
+
+TImageFormat FormatForFileName(std::string& fileName, TImageFormat fallback) {
   TImageFormat format = TImageFormat::Svg;
   if (ImageFormatOf(FileKindOf(fileName), format)) return format;
-  // A name that ends in a folder stays as it is, for the save to refuse; no hidden ".svg".
-  if (!FileNameOf(fileName).empty()) fileName = WithoutExtension(fileName) + ".svg";
-  return TImageFormat::Svg;
+  // A name that ends in a folder stays as it is, for the save to refuse; no hidden extension.
+  const bool session = fallback == TImageFormat::Session;
+  if (!FileNameOf(fileName).empty())
+    fileName = WithoutExtension(fileName) + (session ? ".pellmark" : ".svg");
+  return session ? TImageFormat::Session : TImageFormat::Svg;
 }
 
 }  // namespace pellmark
