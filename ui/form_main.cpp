@@ -28,6 +28,8 @@
 #include "core/data/sample.h"
 #include "core/data/summary.h"
 #include "core/panel/named_colors.h"
+#include "core/panel/setting_table.h"
+#include "core/version.h"
 #include "render/qt_text_measurer.h"
 #include "render/raster.h"
 #include "ui/busy_cursor.h"
@@ -57,10 +59,9 @@ void Place(QWidget* w, int rowHeight, int x, int width, int height) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setObjectName("Form1");
-  setWindowTitle("Pellmark, 0.1 beta");
-  FFormat = LocaleFormat();
+  setWindowTitle(QString::fromUtf8(WindowTitle));
   FMeasurer = std::make_unique<QtTextMeasurer>();
-  FContext = TLayoutContext{FMeasurer.get(), ScreenScale(), FFormat};
+  FContext = TLayoutContext{FMeasurer.get(), ScreenScale(), LocaleFormat()};
   FContext.Packs = &FPackCache;
 
   auto* root = new QVBoxLayout(this);
@@ -115,10 +116,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   imPlot = new TChartImage(loPlot);
   imPlot->setObjectName("imPlot");
   plotLayout->addWidget(imPlot);
-  memoInput = new TInputMemo(loPlot);
+  memoInput = new TInputHolder(this);
   memoInput->setObjectName("memoInput");
-  memoInput->setFont(QFont("Courier New"));
-  memoInput->setGeometry(7, 7, 200, 199);
   memoInput->InitText(
       QString::fromUtf8(SampleText().data(), static_cast<qsizetype>(SampleText().size())));
   row->addWidget(loPlot, 1);
@@ -412,7 +411,6 @@ void TForm1::BuildSettingsPanel() {
     for (const char* item : SymbolItemTexts) cbSubgroup[k]->addItem(QString::fromUtf8(item));
     cbSubgroup[k]->setCurrentIndex(d.Rows[k].SymbolItem);
     cbSubgroup[k]->setToolTip("Symbol of subgroup " + n);
-    SetTag(cbSubgroup[k], d.Rows[k].Hidden ? 1 : 0);
     ccbSubgroup[k] =
         colour(("ccbSubgroup" + n).toUtf8().constData(), d.Rows[k].Color, false,
                "Subgroup " + n + " symbol color, right click to choose from preset colors");
@@ -450,57 +448,37 @@ void TForm1::BuildSettingsPanel() {
 }
 
 void TForm1::NameControls() {
-  // Buttons and check boxes speak their captions; the other controls the row's label and
-  // what the control is. Small buttons share captions, so their tooltip tells them apart.
-  auto name = [](QWidget* w, const QString& n) { w->setAccessibleName(n); };
+  // Every control of the vocabulary speaks the name its row gives: check boxes their
+  // captions, the others the row's label and what the control is.
+  const std::vector<TSettingRow>& table = SettingTable();
+  SettingWidgets.clear();
+  for (const TSettingRow& row : table) {
+    auto* w = findChild<QWidget*>(QString::fromStdString(row.Component));
+    if (!w) throw std::logic_error("the panel has no control " + row.Component);
+    w->setAccessibleName(QString::fromStdString(row.AccessibleName));
+    SettingWidgets.push_back(w);
+  }
+  for (TClickLabel* label : lbSubgroup) label->setAccessibleDescription(label->toolTip());
+  // Small buttons share captions, so their tooltip tells them apart.
   for (QPushButton* b : {btnAutoSize, btnDecreaseWidth, btnIncreaseWidth, btnAuoRange,
                          btnDecreaseSteps, btnIncreaseSteps}) {
-    name(b, b->text());
+    b->setAccessibleName(b->text());
     b->setAccessibleDescription(b->toolTip());
   }
-  name(edWidth, "Width");
-  name(edHeight, "Height");
-  name(edLowY, "Minimum of Y");
-  name(edHighY, "Maximum of Y");
-  name(edYSteps, "Tick step");
-  name(cbFont, "Label font");
-  name(tbFontSize, "Label font size");
-  name(tbGroupGaps, "Group gap");
-  name(tbSubgroupGaps, "Subgroup gap");
-  name(ccbAxis, "Axis line colour");
-  name(tbAxisLine, "Axis line thickness");
-  name(ccbTick, "Tick line colour");
-  name(tbTickLine, "Tick line thickness");
-  name(ccbGrid, "Grid line colour");
-  name(tbGridLine, "Grid line thickness");
-  name(cbErrorBar, "Error bar");
-  name(tbErrorBarLine, "Error bar thickness");
-  name(ccbColumnFill, "Column fill colour");
-  for (int i = 0; i < StyleCount; ++i) {
-    const size_t k = static_cast<size_t>(i);
-    const QString row = "Subgroup " + QString::number(i + 1);
-    name(lbSubgroup[k], row + ":");
-    lbSubgroup[k]->setAccessibleDescription(lbSubgroup[k]->toolTip());
-    name(cbSubgroup[k], row + " symbol");
-    name(ccbSubgroup[k], row + " colour");
-    name(tbSubgroup[k], row + " size");
-  }
-  name(tbSymbolLine, "Symbol line thickness");
-  name(tbColumnLine, "Column line thickness");
-  name(tbSymbolMinGap, "Symbol gap");
-  name(lbMessage, "Status");
-  name(ccbShared, "Named colours");
-  name(imPlot, "Chart");
-  name(memoSummary, "Summary");
-  name(Grid1, "Data");
+  const std::pair<QWidget*, const char*> others[] = {
+      {lbMessage, "Status"}, {ccbShared, "Named colours"},
+      {imPlot, "Chart"},     {memoSummary, "Summary"},
+      {Grid1, "Data"},
+  };
+  for (const auto& [w, n] : others) w->setAccessibleName(QString::fromUtf8(n));
 }
 
 void TForm1::WireEvents() {
   auto guard = [this](void (TForm1::*handler)()) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
   };
-  connect(memoInput, &TInputMemo::ChangeTracking, this, guard(&TForm1::memoInputChangeTracking));
-  connect(memoInput, &TInputMemo::Change, this, guard(&TForm1::memoInputChange));
+  connect(memoInput, &TInputHolder::ChangeTracking, this, guard(&TForm1::memoInputChangeTracking));
+  connect(memoInput, &TInputHolder::Change, this, guard(&TForm1::memoInputChange));
 
   for (TEditBox* e : {edWidth, edHeight, edLowY, edHighY, edYSteps})
     connect(e, &TEditBox::Changed, this, guard(&TForm1::edSettingsChange));
@@ -583,7 +561,6 @@ void TForm1::WireEvents() {
 
 void TForm1::FormCreate() {
   ReadPreferences();
-  memoInput->hide();
   DataChanged();
   memoInputChangeTracking();
 }
@@ -600,8 +577,9 @@ void TForm1::Guarded(const std::function<void()>& handler) {
   }
 }
 
-int TForm1::Tag(const QComboBox* box) { return box->property("Tag").toInt(); }
-void TForm1::SetTag(QComboBox* box, int tag) { box->setProperty("Tag", tag); }
+void TForm1::SetHiddenMark(int row, bool hidden) {
+  if (row >= 0 && row < StyleCount) FModel.Panel.Rows[static_cast<size_t>(row)].Hidden = hidden;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Update lock
@@ -621,7 +599,7 @@ bool TForm1::ReadSettings(TPlotSettings& s) {
   // The lock absorbs the change events of the repaired texts written back.
   TUpdateLockGuard lock(*this);
   CapturePanel(*this, FModel.Panel);
-  const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FFormat);
+  const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FContext.Format);
   ShowPanel(*this, FModel.Panel);
   ApplyEnabling(*this, PanelEnabling(s));
   return changed;
@@ -655,7 +633,7 @@ void TForm1::DrawPlot() {
   DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
                FContext.ScreenScale, LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
-  const QString notice = Q(DrawingNotice(FModel.Settings, FFormat));
+  const QString notice = Q(DrawingNotice(FModel.Settings, FContext.Format));
   if (!notice.isEmpty())
     lbMessage->setText(notice);
   else if (!FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
@@ -813,7 +791,7 @@ void TForm1::imPlotClick(QPoint position) {
   const QRectF picture = imPlot->PictureRect();
   if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
   const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
-  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FFormat)));
+  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FContext.Format)));
 }
 
 void TForm1::spTopMouseUp() { FitWindowHeight(); }
@@ -832,13 +810,14 @@ void TForm1::memoInputChangeTracking() {
 }
 
 void TForm1::ParseInput() {
-  if (memoInput->Revision() == FParsedRevision && FFormat.DecimalSeparator == FParsedSeparator)
+  if (memoInput->Revision() == FParsedRevision &&
+      FContext.Format.DecimalSeparator == FParsedSeparator)
     return;
-  FData.ParseText(memoInput->Text().toStdString(), FFormat);
+  FData.ParseText(memoInput->Text().toStdString(), FContext.Format);
   if (!FInputLines.Lines.Shifts.empty() && memoInput->Text() == FInputLines.Text)
     ToFileLines(FData.Report, FInputLines.Lines);
   FParsedRevision = memoInput->Revision();
-  FParsedSeparator = FFormat.DecimalSeparator;
+  FParsedSeparator = FContext.Format.DecimalSeparator;
 }
 
 void TForm1::DataChanged() {
@@ -854,7 +833,7 @@ void TForm1::ShowDataViews() {
     lbMessage->setText(Q(notice));
 
   QString summary;
-  for (const std::string& line : WriteSummary(FData, FFormat)) {
+  for (const std::string& line : WriteSummary(FData, FContext.Format)) {
     if (!summary.isEmpty()) summary += '\n';
     summary += Q(line);
   }
@@ -905,8 +884,7 @@ void TForm1::btnPasteClick() {
 
 void TForm1::TakeInputText(const QString& text) {
   // Data in the user's own number format again, after a session written in another one.
-  FFormat = LocaleFormat();
-  FContext.Format = FFormat;
+  FContext.Format = LocaleFormat();
   {
     TUpdateLockGuard lock(*this);
     CapturePanel(*this, FModel.Panel);

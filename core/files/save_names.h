@@ -24,10 +24,6 @@ inline constexpr int SessionFilterIndex = 6;
 // empty for "All files" and for an index out of range.
 std::string FilterExtension(int filterIndex);
 
-// Until the window takes the new names: the folder prefix and the file name of a path.
-inline std::string FolderPartOf(std::string_view fileName) { return FolderPrefixOf(fileName); }
-inline std::string NamePartOf(std::string_view fileName) { return FileNameOf(fileName); }
-
 // The name the dialog proposes: the name it holds with its extension replaced by the one of
 // the button's file type (".svg" where that has none), or "Untitled" with that extension.
 std::string ProposedFileName(std::string_view currentName, int filterIndex);

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/csv.h"  // for the window, until it includes what it uses
 #include "core/data/format.h"
 #include "core/panel/panel.h"
 
