@@ -40,10 +40,12 @@ void TCommandLine::Parse(int argc, char** argv) {
     const QString name = unknown.constFirst();
     for (const QString& arg : arguments_.mid(1)) {
       if (arg == QStringLiteral("--")) break;
-      if (arg == QStringLiteral("--") + name || arg.startsWith(QStringLiteral("--") + name + '='))
-        throw TCommandError("unknown option \"" + ToBytes(arg.section('=', 0, 0)) + "\"");
-      if (arg.startsWith('-') && !arg.startsWith(QStringLiteral("--")) && name.size() == 1 &&
-          arg.contains(name))
+      const QString dashed = QStringLiteral("--") + name;
+      if (arg == dashed || arg.startsWith(dashed + QLatin1Char('=')))
+        throw TCommandError("unknown option \"" + ToBytes(arg.section(QLatin1Char('='), 0, 0)) +
+                            "\"");
+      if (arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QStringLiteral("--")) &&
+          name.size() == 1 && arg.contains(name))
         throw TCommandError("unknown option \"" + ToBytes(arg) + "\"");
     }
     throw TCommandError("unknown option \"" + Dashed(ToBytes(name)) + "\"");

@@ -119,13 +119,13 @@ TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
     return true;
   }();
   (void)installed;
-  setAccessibleName("Status");
+  setAccessibleName(QStringLiteral("Status"));
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 namespace {
-QString OneLine(QString text) { return text.replace('\n', ' '); }
+QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 }  // namespace
 
 QString TStatusLabel::ShownText() const {

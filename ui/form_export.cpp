@@ -49,11 +49,11 @@ QString InitialSaveFolder() {
 // Qt reads the patterns of a filter separated by blanks; the shown text keeps its own form.
 QString QtFilter(const std::pair<std::string, std::string>& filter) {
   QString description = QString::fromStdString(filter.first);
-  const qsizetype open = description.lastIndexOf('(');
+  const qsizetype open = description.lastIndexOf(QLatin1Char('('));
   if (open >= 0) description.truncate(open);
   QString patterns = QString::fromStdString(filter.second);
-  patterns.replace(';', ' ');
-  return description.trimmed() + " (" + patterns + ")";
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  return description.trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
 // The resolutions the save dialog offers for raster files: the screen's, double size (the

@@ -90,7 +90,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
-  loLeftScroll->setAccessibleName("Settings panel");
+  loLeftScroll->setAccessibleName(QStringLiteral("Settings panel"));
   loLeftScroll->setFrameShape(QFrame::NoFrame);
   loLeftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   loLeftScroll->setWidgetResizable(true);
@@ -155,19 +155,19 @@ void TForm1::BuildCommandBar() {
   bar->setContentsMargins(4 + 4, 8, 4 + 4, 0);
   bar->setSpacing(4 + 4);
   auto button = [&](const char* name, const char* caption, const char* tooltip) {
-    auto* b = new QPushButton(caption, loMenu);
+    auto* b = new QPushButton(QString::fromUtf8(caption), loMenu);
     b->setObjectName(name);
     // 80 wide as designed, wider where a caption needs it in the desktop's font.
     b->setFixedHeight(24);
     b->setMinimumWidth(80);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (tooltip) b->setToolTip(tooltip);
+    if (tooltip) b->setToolTip(QString::fromUtf8(tooltip));
     bar->addWidget(b, 0, Qt::AlignTop);
     return b;
   };
   // The tooltips name the keyboard shortcuts (BuildShortcuts).
   btnPaste = button("btnPaste", "Paste data", "Paste data (Ctrl+V)");
-  btnPaste->setStatusTip("If you want grouping, including one row of group name");
+  btnPaste->setStatusTip(QStringLiteral("If you want grouping, including one row of group name"));
   btnWembrel = button("btnWembrel", "Wembrel preset", nullptr);
   btnZIRU = button("btnZIRU", "ZIRU preset", nullptr);
   bar->addStretch(1);
@@ -218,7 +218,7 @@ void TForm1::BuildDataArea() {
   memoSummary->setReadOnly(true);
   // Lines of the summary never break inside a number: scroll sideways instead.
   memoSummary->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont mono("Courier New");
+  QFont mono(QStringLiteral("Courier New"));
   mono.setStyleHint(QFont::TypeWriter);
   memoSummary->setFont(mono);
   memoSummary->setFixedWidth(239);
@@ -240,11 +240,11 @@ void TForm1::Guarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::bad_alloc&) {
-    lbMessage->setText("Not enough memory for this data");
+    lbMessage->setText(QStringLiteral("Not enough memory for this data"));
   } catch (const std::exception& e) {
     lbMessage->setText(QString::fromUtf8(e.what()));
   } catch (...) {
-    lbMessage->setText("Unexpected error");
+    lbMessage->setText(QStringLiteral("Unexpected error"));
   }
 }
 
@@ -505,7 +505,7 @@ void TForm1::ShowDataViews() {
 
   QString summary;
   for (const std::string& line : WriteSummary(FData, FContext.Format)) {
-    if (!summary.isEmpty()) summary += '\n';
+    if (!summary.isEmpty()) summary += QLatin1Char('\n');
     summary += Q(line);
   }
   memoSummary->setPlainText(summary);
@@ -566,7 +566,7 @@ void TForm1::TakeInputText(const QString& text) {
   // Large data keeps the window busy for a moment: say what it is doing meanwhile, and give
   // the status line back afterwards unless the new data has put a message of its own there.
   const QString before = lbMessage->text();
-  const QString progress = "Reading the data…";
+  const QString progress = QStringLiteral("Reading the data…");
   if (text.size() >= BusyText) {
     lbMessage->setText(progress);
     lbMessage->repaint();

@@ -68,9 +68,9 @@ void TForm1::BuildSettingsPanel() {
     currentHeight = height;
     return r;
   };
-  auto label = [&](const char* name, const QString& text, int x, int width,
+  auto label = [&](const char* name, const char* text, int x, int width,
                    Qt::Alignment align = Qt::AlignLeft) {
-    auto* l = new QLabel(text, current);
+    auto* l = new QLabel(QString::fromUtf8(text), current);
     l->setObjectName(name);
     l->setAlignment(align | Qt::AlignVCenter);
     l->setGeometry(x, 0, width, currentHeight);
@@ -82,15 +82,15 @@ void TForm1::BuildSettingsPanel() {
     e->setObjectName(name);
     e->SetTypingLimit(8);
     e->SetText(Q(text));
-    e->setPlaceholderText(prompt);
-    e->setToolTip(tooltip);
+    e->setPlaceholderText(QString::fromUtf8(prompt));
+    e->setToolTip(QString::fromUtf8(tooltip));
     Place(e, currentHeight, x, 52, 22);
     return e;
   };
-  auto small = [&](const char* name, const QString& text, const char* tooltip, int x) {
-    auto* b = new QPushButton(text, current);
+  auto small = [&](const char* name, const char* text, const char* tooltip, int x) {
+    auto* b = new QPushButton(QString::fromUtf8(text), current);
     b->setObjectName(name);
-    b->setToolTip(tooltip);
+    b->setToolTip(QString::fromUtf8(tooltip));
     Place(b, currentHeight, x, 22, 22);
     return b;
   };
@@ -118,7 +118,7 @@ void TForm1::BuildSettingsPanel() {
   };
   auto check = [&](const char* name, const char* text, bool checked, int x, int y, int width,
                    int height) {
-    auto* c = new QCheckBox(text, current);
+    auto* c = new QCheckBox(QString::fromUtf8(text), current);
     c->setObjectName(name);
     c->setChecked(checked);
     c->setGeometry(x, y, width, height);
@@ -147,7 +147,7 @@ void TForm1::BuildSettingsPanel() {
   loFont = row("loFont", 28);
   lbFont = label("lbFont", "Labels:", 0, 60);
   cbFont = combo("cbFont", 60, 136);
-  for (const char* item : FontItems) cbFont->addItem(item);
+  for (const char* item : FontItems) cbFont->addItem(QString::fromUtf8(item));
   cbFont->setCurrentText(Q(d.FontName));
   cbFont->setMaxVisibleItems(20);
   tbFontSize = track(TBar::FontSize);
@@ -163,13 +163,13 @@ void TForm1::BuildSettingsPanel() {
   loAxis = row("loAxis", 32);
   lbAxis = label("lbAxis", "Axis line:", 0, 128);
   ccbAxis = colour("ccbAxis", d.AxisColor, true,
-                   "Axis line color, right click to choose from preset colors");
+                   QStringLiteral("Axis line color, right click to choose from preset colors"));
   tbAxisLine = track(TBar::AxisLine);
 
   loTick = row("loTick", 32);
   lbTick = label("lbTick", "Tick line:", 0, 128);
   ccbTick = colour("ccbTick", d.TickColor, true,
-                   "Tick mark color, right click to choose from preset colors");
+                   QStringLiteral("Tick mark color, right click to choose from preset colors"));
   tbTickLine = track(TBar::TickLine);
   // A hint, not a tooltip, for this bar.
   tbTickLine->setToolTip(QString());
@@ -177,43 +177,46 @@ void TForm1::BuildSettingsPanel() {
 
   loGrid = row("loGrid", 32);
   cbDrawGrid = check("cbDrawGrid", "Show grid line:", d.DrawGrid, 0, 5, 112, 22);
-  cbDrawGrid->setToolTip("Check to draw horizontal grid lines");
+  cbDrawGrid->setToolTip(QStringLiteral("Check to draw horizontal grid lines"));
   ccbGrid = colour("ccbGrid", d.GridColor, true,
-                   "Grid line color, right click to choose from preset colors");
+                   QStringLiteral("Grid line color, right click to choose from preset colors"));
   tbGridLine = track(TBar::GridLine);
 
   loErrorBar = row("loErrorBar", 28);
   lbErrorBar = label("lbErrorBar", "Error bar:", 0, 60);
   cbErrorBar = combo("cbErrorBar", 60, 136);
-  for (const char* item : ErrorBarTypeTexts) cbErrorBar->addItem(item);
+  for (const char* item : ErrorBarTypeTexts) cbErrorBar->addItem(QString::fromUtf8(item));
   cbErrorBar->setCurrentIndex(d.ErrorBarItem);
   cbErrorBar->setMaxVisibleItems(20);
-  cbErrorBar->setToolTip("Type of error bars to show");
+  cbErrorBar->setToolTip(QStringLiteral("Type of error bars to show"));
   tbErrorBarLine = track(TBar::ErrorBarLine);
 
   loOptions = row("loOptions", 76);
   cbShowColumn = check("cbShowColumn", "Show column", d.ShowColumn, 0, 4, 140, 20);
-  cbShowColumn->setToolTip("Show a column from 0 to Mean");
+  cbShowColumn->setToolTip(QStringLiteral("Show a column from 0 to Mean"));
   cbShowAllPoints =
       check("cbShowAllPoints", "Show all data points", d.ShowAllPoints, 0, 4, 140, 20);
   cbShowAllPoints->setToolTip(
-      "Show all points in box plot, otherwise only the outliners are shown.");
+      QStringLiteral("Show all points in box plot, otherwise only the outliners are shown."));
   cbShowAllPoints->hide();
   cbShowMidlines = check("cbShowMidlines", "Show mid-lines", d.ShowMidlines, 0, 28, 140, 20);
-  cbShowMidlines->setToolTip("Show mid-lines of each subgroup");
+  cbShowMidlines->setToolTip(QStringLiteral("Show mid-lines of each subgroup"));
   cbSameSize = check("cbSameSize", "Same size symboles", d.SameSize, 0, 52, 140, 20);
-  cbSameSize->setStatusTip(
+  cbSameSize->setStatusTip(QStringLiteral(
       "All the symbols have the same size; uncheck to allow changing subgroup symbol size "
-      "individually");
+      "individually"));
   cbBlackColumnLine =
       check("cbBlackColumnLine", "Black column border", d.BlackColumnLine, 148, 4, 140, 20);
-  cbBlackColumnLine->setStatusTip("Use black color, instead of symbol color for column borders");
+  cbBlackColumnLine->setStatusTip(
+      QStringLiteral("Use black color, instead of symbol color for column borders"));
   cbBlackErrorBars =
       check("cbBlackErrorBars", "Black error bars", d.BlackErrorBars, 148, 28, 140, 20);
-  cbBlackErrorBars->setStatusTip("Use black color, instead of symbol color for error bars");
+  cbBlackErrorBars->setStatusTip(
+      QStringLiteral("Use black color, instead of symbol color for error bars"));
   cbFillBackground =
       check("cbFillBackground", "Fill background", d.FillBackground, 148, 52, 140, 20);
-  cbFillBackground->setToolTip("Fill the image background with white color or not.");
+  cbFillBackground->setToolTip(
+      QStringLiteral("Fill the image background with white color or not."));
 
   loColumnFill = row("loColumnFill", 32);
   cbColumnFill = check("cbColumnFill", "Set column fill:", d.ColumnFill, 0, 5, 112, 22);
@@ -222,19 +225,20 @@ void TForm1::BuildSettingsPanel() {
   for (int i = 0; i < StyleCount; ++i) {
     const QString n = QString::number(i + 1);
     const size_t k = static_cast<size_t>(i);
-    loSubgroup[k] = row(("loSubgroup" + n).toUtf8().constData(), 32);
-    auto* l = new TClickLabel("Subgroup " + n + ":", current);
-    l->setObjectName("lbSubgroup" + n);
-    l->setToolTip("Double click to show/hide a subgroup");
+    loSubgroup[k] = row((QStringLiteral("loSubgroup") + n).toUtf8().constData(), 32);
+    auto* l = new TClickLabel(QStringLiteral("Subgroup ") + n + QStringLiteral(":"), current);
+    l->setObjectName(QStringLiteral("lbSubgroup") + n);
+    l->setToolTip(QStringLiteral("Double click to show/hide a subgroup"));
     l->setGeometry(0, 0, 84, 32);
     lbSubgroup[k] = l;
-    cbSubgroup[k] = combo(("cbSubgroup" + n).toUtf8().constData(), 84, 44);
+    cbSubgroup[k] = combo((QStringLiteral("cbSubgroup") + n).toUtf8().constData(), 84, 44);
     for (const char* item : SymbolItemTexts) cbSubgroup[k]->addItem(QString::fromUtf8(item));
     cbSubgroup[k]->setCurrentIndex(d.Rows[k].SymbolItem);
-    cbSubgroup[k]->setToolTip("Symbol of subgroup " + n);
+    cbSubgroup[k]->setToolTip(QStringLiteral("Symbol of subgroup ") + n);
     ccbSubgroup[k] =
-        colour(("ccbSubgroup" + n).toUtf8().constData(), d.Rows[k].Color, false,
-               "Subgroup " + n + " symbol color, right click to choose from preset colors");
+        colour((QStringLiteral("ccbSubgroup") + n).toUtf8().constData(), d.Rows[k].Color, false,
+               QStringLiteral("Subgroup ") + n +
+                   QStringLiteral(" symbol color, right click to choose from preset colors"));
     tbSubgroup[k] = track(SubgroupBar(i));
   }
 
