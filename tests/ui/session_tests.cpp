@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -39,6 +41,21 @@ class SessionTests : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every session file a version of Pellmark wrote opens in the window to the figure that
+  // version drew, byte for byte.
+  void everyVersionOpensToItsFigure() {
+    const QDir dir(QStringLiteral(PELLMARK_TEST_DATA_DIR "/sessions"));
+    const QStringList files = dir.entryList({QStringLiteral("v*_*.pellmark")}, QDir::Files);
+    QVERIFY(files.size() >= 6);
+    for (const QString& name : files) {
+      TForm1 f;
+      f.OpenDataFile(dir.filePath(name));
+      QFile svg(dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".svg")));
+      QVERIFY(svg.open(QIODevice::ReadOnly));
+      QCOMPARE(QByteArray::fromStdString(Svg(f)), svg.readAll());
+    }
+  }
+
   void roundTrip_data() {
     QTest::addColumn<int>("state");
     const char* names[] = {"start", "paste", "preset", "hidden row", "controls"};
