@@ -175,17 +175,18 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
          EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 bool ParseHexColor(std::string_view text, uint32_t& argb) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
   uint32_t c = 0;
   for (char ch : text.substr(1)) {
-    int d = -1;
-    if (ch >= '0' && ch <= '9')
-      d = ch - '0';
-    else if (ch >= 'a' && ch <= 'f')
-      d = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F')
-      d = ch - 'A' + 10;
+    const int d = HexDigitValue(ch);
     if (d < 0) return false;
     c = (c << 4) | static_cast<uint32_t>(d);
   }

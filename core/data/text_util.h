@@ -55,6 +55,9 @@ std::string LowerAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 
+// 0..15 for a hexadecimal digit in either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // Colours as text: "#RRGGBB" (opaque) or "#AARRGGBB", hex digits in either case. False for
 // anything else.
 bool ParseHexColor(std::string_view text, uint32_t& argb);

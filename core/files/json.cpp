@@ -236,16 +236,9 @@ class Reader {
     if (i_ + 4 > t_.size()) Fail("bad \\u escape");
     uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = t_[i_++];
-      v <<= 4;
-      if (c >= '0' && c <= '9')
-        v |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        v |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        v |= static_cast<uint32_t>(c - 'A' + 10);
-      else
-        Fail("bad \\u escape");
+      const int d = HexDigitValue(t_[i_++]);
+      if (d < 0) Fail("bad \\u escape");
+      v = (v << 4) | static_cast<uint32_t>(d);
     }
     return v;
   }

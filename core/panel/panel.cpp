@@ -48,16 +48,6 @@ std::vector<TTrackBarInfo> MakeBars() {
   return bars;
 }
 
-// Change detection: assigns and flags only when the value differs. NaN never equals itself,
-// so a NaN on either side counts as a change.
-template <typename T>
-void Store(T& field, const T& value, bool& changed) {
-  if (!(field == value)) {
-    field = value;
-    changed = true;
-  }
-}
-
 // A whole number with an optional sign, as an integer edit takes it.
 bool TryParseInt(std::string_view s, int32_t& value) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);

@@ -14,15 +14,6 @@ namespace pellmark {
 
 namespace {
 
-// Change detection, as the read-out stores every field: NaN never equals itself.
-template <typename T>
-void Store(T& field, const T& value, bool& changed) {
-  if (!(field == value)) {
-    field = value;
-    changed = true;
-  }
-}
-
 // The read-out of a control whose setting is a plain copy of its value.
 template <typename T>
 std::function<void(const TPanel&, TPlotSettings&, bool&)> Into(
@@ -58,16 +49,10 @@ class TTableBuilder {
     return Rows.back();
   }
 
-  void SizeEdit(const char* name, std::string TPanel::*edit, const char* component,
-                const char* accessible, const char* def, const char* help) {
-    Add(TControlKind::SizeEdit, name, component, accessible, help, [edit](TPanel& p) {
-      return TPanelSlot(&(p.*edit));
-    }).Default = def;
-  }
-
-  void NumberEdit(const char* name, std::string TPanel::*edit, const char* component,
-                  const char* accessible, const char* def, const char* help) {
-    Add(TControlKind::NumberEdit, name, component, accessible, help, [edit](TPanel& p) {
+  // An edit: a size edit (whole numbers) or a number edit, its text kept as typed.
+  void Edit(TControlKind kind, const char* name, std::string TPanel::*edit, const char* component,
+            const char* accessible, const char* def, const char* help) {
+    Add(kind, name, component, accessible, help, [edit](TPanel& p) {
       return TPanelSlot(&(p.*edit));
     }).Default = def;
   }
@@ -114,17 +99,18 @@ constexpr const char* Thickness = "line width in points";
 
 std::vector<TSettingRow> MakeTable() {
   TTableBuilder t;
-  t.SizeEdit("Width", &TPanel::Width, "edWidth", "Width", "960",
-             "picture width in pixels at scale 1, a whole number above 0; clamped to 120..3000 "
-             "(after a paste: the default width for the data)");
-  t.SizeEdit("Height", &TPanel::Height, "edHeight", "Height", "800",
-             "picture height, a whole number above 0; clamped to 120..2000");
-  t.NumberEdit("LowY", &TPanel::LowY, "edLowY", "Minimum of Y", "-80",
-               "the bottom of the Y axis (after a paste: chosen from the data)");
-  t.NumberEdit("HighY", &TPanel::HighY, "edHighY", "Maximum of Y", "80", "the top of the Y axis");
-  t.NumberEdit("YStep", &TPanel::YStep, "edYSteps", "Tick step", "40",
-               "the distance of the ticks; a negative step turns positive, a step of 0 becomes "
-               "a quarter of the range");
+  t.Edit(TControlKind::SizeEdit, "Width", &TPanel::Width, "edWidth", "Width", "960",
+         "picture width in pixels at scale 1, a whole number above 0; clamped to 120..3000 "
+         "(after a paste: the default width for the data)");
+  t.Edit(TControlKind::SizeEdit, "Height", &TPanel::Height, "edHeight", "Height", "800",
+         "picture height, a whole number above 0; clamped to 120..2000");
+  t.Edit(TControlKind::NumberEdit, "LowY", &TPanel::LowY, "edLowY", "Minimum of Y", "-80",
+         "the bottom of the Y axis (after a paste: chosen from the data)");
+  t.Edit(TControlKind::NumberEdit, "HighY", &TPanel::HighY, "edHighY", "Maximum of Y", "80",
+         "the top of the Y axis");
+  t.Edit(TControlKind::NumberEdit, "YStep", &TPanel::YStep, "edYSteps", "Tick step", "40",
+         "the distance of the ticks; a negative step turns positive, a step of 0 becomes "
+         "a quarter of the range");
 
   TSettingRow& font = t.Add(TControlKind::TextList, "FontName", "cbFont", "Label font",
                             "the font of the tick labels; None: no tick labels",
