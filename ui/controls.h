@@ -11,10 +11,14 @@
 #include <QToolButton>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "core/panel/panel.h"
 
 namespace pellmark {
+
+// Text of the engine (UTF-8) for Qt.
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A line edit whose Changed() means "the user confirmed a value": Enter or focus-out with a
 // different text, or a text set from code that differs. Typing alone raises nothing, so a

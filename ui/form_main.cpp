@@ -45,8 +45,6 @@ namespace pellmark {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 TFormatSettings LocaleFormat() {
   // The default locale is the user's one unless a caller (a test) pinned another.
   return {QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'};

@@ -43,8 +43,6 @@ namespace pellmark {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 void Place(QWidget* w, int rowHeight, int x, int width, int height) {
   w->setGeometry(x, (rowHeight - height) / 2, width, height);
 }

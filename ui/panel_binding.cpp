@@ -11,8 +11,6 @@ namespace pellmark {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 void ShowText(TEditBox* edit, const std::string& text) {
   const QString t = Q(text);
   if (edit->text() != t) edit->SetText(t);
