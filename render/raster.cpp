@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "core/chart/geometry.h"
@@ -23,8 +25,8 @@ namespace pellmark {
 bool NeedsStyle(TStyleKey& key, const TDrawElement& e) {
   if (e.Kind == TDrawElementKind::dkGroupBegin || e.Kind == TDrawElementKind::dkGroupEnd)
     return false;
-  if (e.Index == key.Index && e.Kind == key.Kind) return false;
-  key = {e.Index, e.Kind};
+  if (e.Index == key.Index && e.Kind == key.Kind && e.Repeat == key.Repeat) return false;
+  key = {e.Index, e.Kind, e.Repeat};
   return true;
 }
 
@@ -76,7 +78,9 @@ class TChartPainter {
 
   void Draw(const TDrawElement& e) {
     if (NeedsStyle(key_, e)) SetStyle(e);
-    if (e.Kind != TDrawElementKind::dkSymbol) LeaveDeviceSpace();
+    const bool symbol =
+        e.Kind == TDrawElementKind::dkSymbol || e.Kind == TDrawElementKind::dkRepeatMean;
+    if (!symbol) LeaveDeviceSpace();
     switch (e.Kind) {
       case TDrawElementKind::dkLine:
       case TDrawElementKind::dkErrorBar: {
@@ -85,6 +89,7 @@ class TChartPainter {
         break;
       }
       case TDrawElementKind::dkSymbol:
+      case TDrawElementKind::dkRepeatMean:
         DrawSymbol(e);
         break;
       case TDrawElementKind::dkBox:
@@ -156,9 +161,13 @@ class TChartPainter {
         SetStroke(s.ErrorBarLineWidth, style->ErrorBarColor);
         break;
       case TDrawElementKind::dkSymbol:
-        SetStroke(s.SymbolLineWidth, style->Color);
-        SetFill(style->FillColor);
+      case TDrawElementKind::dkRepeatMean: {
+        TSymbolLook look;
+        if (!SymbolLookOf(e, s, look)) break;
+        SetStroke(look.StrokeWidth, look.Stroke);
+        SetFill(look.Fill);
         break;
+      }
       case TDrawElementKind::dkBox:
         SetStroke(s.ColumnLineWidth, style->BoxColor);
         SetFill(s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor);
@@ -169,12 +178,12 @@ class TChartPainter {
   }
 
   void DrawSymbol(const TDrawElement& e) {
-    const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
-    if (!style) return;
-    const double r = style->Size / 2.0;
+    TSymbolLook look;
+    if (!SymbolLookOf(e, settings_, look)) return;
+    const double r = look.Radius;
     if (!spritesUsable_) {
       LeaveDeviceSpace();
-      DrawShape(painter_, style->Symbol, e.X1, e.Y1, r);
+      DrawShape(painter_, look.Shape, e.X1, e.Y1, r);
       return;
     }
     // Device position, split into a whole pixel and a quarter-pixel phase.
@@ -185,7 +194,7 @@ class TChartPainter {
     int fy = static_cast<int>(std::lround((py - iy) * SpritePhases));
     if (fx == SpritePhases) fx = 0, ix += 1;
     if (fy == SpritePhases) fy = 0, iy += 1;
-    const TSprites& sprites = SpritesFor(static_cast<size_t>(e.Index), *style, r);
+    const TSprites& sprites = SpritesFor(e, look.Shape, r);
     const QImage& sprite = sprites.Images[static_cast<size_t>(fy * SpritePhases + fx)];
     EnterDeviceSpace();
     painter_.drawImage(QPointF(ix - sprites.Half, iy - sprites.Half), sprite);
@@ -232,9 +241,15 @@ class TChartPainter {
     std::vector<QImage> Images;
   };
 
-  const TSprites& SpritesFor(size_t index, const TSubgroupDataSetsStyle& style, double r) {
-    if (sprites_.size() <= index) sprites_.resize(index + 1);
-    TSprites& sprites = sprites_[index];
+  // One set of sprites per look: per style, and per style and repeat colour.
+  const TSprites& SpritesFor(const TDrawElement& e, TSymbolShape shape, double r) {
+    const int32_t colour = e.Repeat < 0 ? -1 : e.Repeat % RepeatColorCount;
+    const auto key = std::make_tuple(e.Kind == TDrawElementKind::dkRepeatMean, e.Index, colour);
+    // Runs of points share a look: the last one is found without a search.
+    if (lastSprites_ && key == lastKey_) return *lastSprites_;
+    TSprites& sprites = sprites_[key];
+    lastKey_ = key;
+    lastSprites_ = &sprites;
     if (sprites.Ready) return sprites;
     // A mitred corner reaches at most one pen width beyond the corner (the triangle's).
     const double reach = (r + strokeWidth_ + 1) * std::max(base_.m11(), base_.m22());
@@ -252,7 +267,7 @@ class TChartPainter {
         painter.translate(sprites.Half + double(fx) / SpritePhases,
                           sprites.Half + double(fy) / SpritePhases);
         painter.scale(base_.m11(), base_.m22());
-        DrawShape(painter, style.Symbol, 0, 0, r);
+        DrawShape(painter, shape, 0, 0, r);
         painter.end();
         sprites.Images.push_back(std::move(image));
       }
@@ -310,7 +325,9 @@ class TChartPainter {
   const QTransform base_;
   const bool spritesUsable_;
   bool inDeviceSpace_ = false;
-  std::vector<TSprites> sprites_;
+  std::map<std::tuple<bool, int32_t, int32_t>, TSprites> sprites_;
+  std::tuple<bool, int32_t, int32_t> lastKey_;
+  TSprites* lastSprites_ = nullptr;
   TStyleKey key_;
   double strokeWidth_ = 0;
   bool fontReady_ = false;

@@ -299,6 +299,8 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
+  // The tests of the summary follow their controls.
+  if (SummaryTests() != FSummaryTests) ShowSummary();
   DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
                FContext.ScreenScale, LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
@@ -501,16 +503,26 @@ void TForm1::ShowDataViews() {
   if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
     lbMessage->setText(Q(notice));
 
-  QString summary;
-  for (const std::string& line : WriteSummary(FData, FContext.Format)) {
-    if (!summary.isEmpty()) summary += QLatin1Char('\n');
-    summary += Q(line);
-  }
-  memoSummary->setPlainText(summary);
+  ShowSummary();
 
   for (int i = 1; i < StyleCount; ++i)
     loSubgroup[static_cast<size_t>(i)]->setVisible(FData.SlotCount > i);
   FitWindowHeight();
+}
+
+std::pair<bool, bool> TForm1::SummaryTests() const {
+  return {FModel.Settings.RepeatTests, FModel.Settings.PairedRepeats};
+}
+
+void TForm1::ShowSummary() {
+  FSummaryTests = SummaryTests();
+  QString summary;
+  for (const std::string& line :
+       WriteSummary(FData, FContext.Format, FSummaryTests.first, FSummaryTests.second)) {
+    if (!summary.isEmpty()) summary += QLatin1Char('\n');
+    summary += Q(line);
+  }
+  memoSummary->setPlainText(summary);
 }
 
 void TForm1::RebuildGrid() {

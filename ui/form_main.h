@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/chart/labels.h"
@@ -57,18 +58,20 @@ struct TFormControls {
   TSharedColorList* ccbShared;
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
+      *loErrorBar, *loOptions, *loRepeats, *loColumnFill, *loSymbolLine, *loColumnLine,
+      *loSymbolMinGap;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+      *lbTick, *lbErrorBar, *lbColorBy, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar;
+  QComboBox *cbFont, *cbErrorBar, *cbColorBy, *cbPValueLabel;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowRepeatMeans,
+      *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -229,6 +232,9 @@ class TForm1 : public QWidget, private TFormControls {
   // Parses the input holder's text and shows what depends on the data alone: the status notice
   // of left-out rows, the summary, the subgroup rows and the window height.
   void ShowDataViews();
+  // The summary of FData, with the tests over repeats when their controls ask for them.
+  void ShowSummary();
+  std::pair<bool, bool> SummaryTests() const;  // RepeatTests and PairedRepeats as last read
   // FData from the input text; a text already parsed with the current separator is not
   // parsed again (a new text raises two handlers that both need the data).
   void ParseInput();
@@ -259,6 +265,7 @@ class TForm1 : public QWidget, private TFormControls {
   TGroupDataSets FData;
   TPanelModel FModel;      // the panel's values and the settings last read from it
   QString FDrawingNotice;  // the last note about a setting that could not be drawn
+  std::pair<bool, bool> FSummaryTests{false, false};  // what the summary shows, SummaryTests()
   int32_t FUpdateLock = 0;
   uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
   char FParsedSeparator = 0;              // and with which decimal separator

@@ -56,10 +56,47 @@ void TDrawElements::AddErrorBar(int32_t index, double x1, double y1, double x2, 
   SetPoints(Append(*this, TDrawElementKind::dkErrorBar, index), x1, y1, x2, y2);
 }
 
-void TDrawElements::AddSymbol(int32_t index, double x, double y) {
+void TDrawElements::AddSymbol(int32_t index, double x, double y, int32_t repeat) {
   TDrawElement& el = Append(*this, TDrawElementKind::dkSymbol, index);
   el.X1 = ToFloat(x);
   el.Y1 = ToFloat(y);
+  el.Repeat = repeat;
+}
+
+void TDrawElements::AddRepeatMean(int32_t index, int32_t repeat, double x, double y) {
+  TDrawElement& el = Append(*this, TDrawElementKind::dkRepeatMean, index);
+  el.X1 = ToFloat(x);
+  el.Y1 = ToFloat(y);
+  el.Repeat = repeat;
+}
+
+bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolLook& look) {
+  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) return false;
+  const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[static_cast<size_t>(e.Index)];
+  look.Shape = style.Symbol;
+  switch (e.Kind) {
+    case TDrawElementKind::dkSymbol:
+      look.Radius = style.Size / 2.0;
+      look.StrokeWidth = settings.SymbolLineWidth;
+      if (e.Repeat < 0) {
+        look.Stroke = style.Color;
+        look.Fill = style.FillColor;
+      } else {
+        // The repeat's colour in place of the row's; a filled symbol keeps its fill's opacity.
+        const uint32_t c = RepeatColor(e.Repeat);
+        look.Stroke = c;
+        look.Fill = style.FillColor == 0 ? 0 : (c & 0xFFFFFFu) | (style.FillColor & 0xFF000000u);
+      }
+      return true;
+    case TDrawElementKind::dkRepeatMean:
+      look.Radius = style.Size;
+      look.StrokeWidth = RepeatMeanOutlineWidth;
+      look.Stroke = RepeatMeanOutlineColor;
+      look.Fill = RepeatColor(e.Repeat);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TDrawElements::AddBox(int32_t index, double x1, double y1, double x2, double y2) {
@@ -154,6 +191,8 @@ class TLayout {
   void DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg, size_t index,
                          const std::vector<double>& sorted, double left, double width, double d2);
   void DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count, double mid);
+  std::vector<int32_t> RepeatsOfPoints(size_t subgroup, const TPackKey& key);
+  void DrawRepeatMeans(int32_t s, const TSubgroupDataSets& sg, double mid);
   size_t IndexOf(const TSubgroupDataSets& sg) const {
     return static_cast<size_t>(&sg - data_.Subgroups.data());
   }
@@ -404,6 +443,7 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
   }
   DrawSymbols(s, index, key, sorted.size(), mid);
   e_->AddGroupEnd(s);
+  DrawRepeatMeans(s, data_.Subgroups[index], mid);
 }
 
 void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg,
@@ -458,6 +498,7 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
   e_->AddGroupBegin(s);
   DrawSymbols(s, index, KeyFor(d2), sorted.size(), mid);
   e_->AddGroupEnd(s);
+  DrawRepeatMeans(s, sg, mid);
 }
 
 void TLayout::DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count,
@@ -468,8 +509,65 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_
     return;
   }
   if (!points) points = &packs_.Pack(subgroup, key);
-  for (const TPointF& p : *points)
-    if (frame_.IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
+  if (s_.ColorBy != TColorBy::Repeat) {
+    for (const TPointF& p : *points)
+      if (frame_.IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
+    return;
+  }
+  const std::vector<int32_t> repeats = RepeatsOfPoints(subgroup, key);
+  for (size_t k = 0; k < points->size(); ++k) {
+    const TPointF& p = (*points)[k];
+    if (frame_.IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y, k < repeats.size() ? repeats[k] : 0);
+  }
+}
+
+// The repeat of every packed point, in the order of the packed points.
+std::vector<int32_t> TLayout::RepeatsOfPoints(size_t subgroup, const TPackKey& key) {
+  const TSubgroupDataSets& sg = data_.Subgroups[subgroup];
+  std::vector<int32_t> byInput(sg.Values.size(), 0);
+  for (size_t r = 0; r < sg.Repeats.size(); ++r) {
+    const TExpDataSet& rep = sg.Repeats[r];
+    for (int32_t j = rep.First; j < rep.First + rep.Count; ++j)
+      if (j >= 0 && static_cast<size_t>(j) < byInput.size())
+        byInput[static_cast<size_t>(j)] = static_cast<int32_t>(r);
+  }
+  const std::vector<int32_t>& order = packs_.SortedOrder(subgroup);
+  std::vector<int32_t> out;
+  out.reserve(order.size());
+  if (!key.OutliersOnly) {
+    for (int32_t i : order) out.push_back(byInput[static_cast<size_t>(i)]);
+    return out;
+  }
+  // The packed points are the outliers of the sorted values, in the same order.
+  const std::vector<double>& sorted = packs_.Sorted(subgroup);
+  const auto outside = IsOutlier(key.Lower, key.Upper);
+  for (size_t k = 0; k < sorted.size() && k < order.size(); ++k)
+    if (outside(sorted[k])) out.push_back(byInput[static_cast<size_t>(order[k])]);
+  return out;
+}
+
+void TLayout::DrawRepeatMeans(int32_t s, const TSubgroupDataSets& sg, double mid) {
+  if (!s_.ShowRepeatMeans || collecting_ || sg.Repeats.empty()) return;
+  std::vector<std::pair<double, int32_t>> means;
+  means.reserve(sg.Repeats.size());
+  for (size_t r = 0; r < sg.Repeats.size(); ++r)
+    if (sg.Repeats[r].Count > 0)
+      means.emplace_back(sg.MeanOf(sg.Repeats[r]), static_cast<int32_t>(r));
+  std::stable_sort(means.begin(), means.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<double> values;
+  values.reserve(means.size());
+  for (const auto& m : means) values.push_back(m.first);
+  // Packed like the points, at the distance of two of them side by side with their outlines:
+  // means close in value move apart sideways instead of covering each other.
+  const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[static_cast<size_t>(s)];
+  const double d = 2.0 * style.Size + RepeatMeanOutlineWidth;
+  const TPointFs placed = PackSymbols(values, d * d, [this](double v) { return Y(v); });
+  e_->AddGroupBegin(s);
+  for (size_t k = 0; k < placed.size(); ++k)
+    if (frame_.IsInPlot(placed[k].Y))
+      e_->AddRepeatMean(s, means[k].second, mid + placed[k].X, placed[k].Y);
+  e_->AddGroupEnd(s);
 }
 
 }  // namespace

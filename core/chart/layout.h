@@ -18,6 +18,9 @@ enum class TDrawElementKind : uint8_t {
   dkSymbol = 4,
   dkBox = 5,
   dkText = 6,
+  // The mean of one repeat (Repeat) of subgroup style Index, drawn over the points: the
+  // style's shape at twice its size, filled in the repeat's colour, with a thin dark outline.
+  dkRepeatMean = 7,
 };
 
 // Style indexes below 0.
@@ -30,6 +33,8 @@ struct TDrawElement {
   int32_t Index = 0;
   std::string Text;
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  // The repeat (from 0) whose colour a symbol takes instead of its style's; -1: the style's.
+  int32_t Repeat = -1;
 };
 
 struct TDrawElements {
@@ -39,10 +44,23 @@ struct TDrawElements {
   void AddGroupEnd(int32_t index);
   void AddLine(int32_t index, double x1, double y1, double x2, double y2);
   void AddErrorBar(int32_t index, double x1, double y1, double x2, double y2);
-  void AddSymbol(int32_t index, double x, double y);
+  void AddSymbol(int32_t index, double x, double y, int32_t repeat = -1);
+  void AddRepeatMean(int32_t index, int32_t repeat, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
   void AddText(int32_t index, std::string text, double x, double y);
 };
+
+// How a symbol element (dkSymbol, dkRepeatMean) is painted; every output draws it from this.
+struct TSymbolLook {
+  TSymbolShape Shape = TSymbolShape::ssCircle;
+  double Radius = 0;
+  uint32_t Stroke = 0;  // 0: no outline
+  double StrokeWidth = 0;
+  uint32_t Fill = 0;  // 0: open
+  bool operator==(const TSymbolLook&) const = default;
+};
+// False for an element that is no symbol or whose style index has no style.
+bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolLook& look);
 
 // Appends the whole chart to elements (empty on entry).
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,

@@ -79,6 +79,10 @@ struct TPanel {
   bool DrawGrid = false, ShowColumn = false, ShowAllPoints = false, ShowMidlines = false,
        FillBackground = false, ColumnFill = false;
   bool SameSize = false, BlackColumnLine = false, BlackErrorBars = false;
+  // The repeats: the colour list's item (TColorBy), the means, the tests and their brackets.
+  int ColorByItem = 0;
+  bool ShowRepeatMeans = false, RepeatTests = false, PairedRepeats = false, ShowPValues = false;
+  int PValueLabelItem = 0;
   std::array<TPanelRow, StyleCount> Rows{};
   // Pixels last added to the picture width for the tick labels, a multiple of 5.
   int32_t LabelAllowance = 0;
