@@ -462,7 +462,9 @@ void TForm1::imPlotClick(QPoint position) {
   const QRectF picture = imPlot->PictureRect();
   if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
   const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
-  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FContext.Format)));
+  const double band = PlotTopBand(FData, FModel.Settings, FContext);
+  lbMessage->setText(
+      Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py, band), FContext.Format)));
 }
 
 void TForm1::spTopMouseUp() { FitWindowHeight(); }

@@ -216,39 +216,6 @@ void TForm1::BuildSettingsPanel() {
   cbFillBackground->setToolTip(
       QStringLiteral("Fill the image background with white color or not."));
 
-  // The repeats: how the points are coloured, their means, the tests and their brackets.
-  loRepeats = row("loRepeats", 100);
-  lbColorBy = new QLabel(QStringLiteral("Colour points by:"), current);
-  lbColorBy->setObjectName("lbColorBy");
-  lbColorBy->setGeometry(0, 4, 112, 22);
-  cbColorBy = combo("cbColorBy", 112, 96);
-  cbColorBy->move(112, 4);
-  for (const char* item : ColorByTexts) cbColorBy->addItem(QString::fromUtf8(item));
-  cbColorBy->setCurrentIndex(d.ColorByItem);
-  cbColorBy->setToolTip(QStringLiteral(
-      "Colour the points by their subgroup, or by the repeat (independent experiment) they "
-      "come from"));
-  cbShowRepeatMeans =
-      check("cbShowRepeatMeans", "Show repeat means", d.ShowRepeatMeans, 0, 28, 144, 20);
-  cbShowRepeatMeans->setToolTip(
-      QStringLiteral("Draw each repeat's mean over the points, large and in its colour"));
-  cbPairedRepeats =
-      check("cbPairedRepeats", "Repeats are paired", d.PairedRepeats, 148, 28, 144, 20);
-  cbPairedRepeats->setToolTip(QStringLiteral(
-      "Repeat 1 of one subgroup belongs with repeat 1 of another: add paired t-tests"));
-  cbRepeatTests = check("cbRepeatTests", "Test over repeats", d.RepeatTests, 0, 52, 144, 20);
-  cbRepeatTests->setToolTip(
-      QStringLiteral("List t-tests on the repeat means of the subgroups in the summary"));
-  cbShowPValues =
-      check("cbShowPValues", "Show p-values on the chart", d.ShowPValues, 0, 76, 196, 20);
-  cbShowPValues->setToolTip(QStringLiteral(
-      "Brackets over the subgroups of one kind with the p of their test over repeats"));
-  cbPValueLabel = combo("cbPValueLabel", 200, 92);
-  cbPValueLabel->move(200, 75);
-  for (const char* item : PValueLabelTexts) cbPValueLabel->addItem(QString::fromUtf8(item));
-  cbPValueLabel->setCurrentIndex(d.PValueLabelItem);
-  cbPValueLabel->setToolTip(QStringLiteral("The brackets show p, or asterisks"));
-
   loColumnFill = row("loColumnFill", 32);
   cbColumnFill = check("cbColumnFill", "Set column fill:", d.ColumnFill, 0, 5, 112, 22);
   ccbColumnFill = colour("ccbColumnFill", d.ColumnFillColor, true, QString());
@@ -284,6 +251,40 @@ void TForm1::BuildSettingsPanel() {
   loSymbolMinGap = row("loSymbolMinGap", 28);
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
+
+  // Last, so that the rows above keep their places: the repeats, how the points are coloured, their
+  // means, the tests and their brackets.
+  loRepeats = row("loRepeats", 100);
+  lbColorBy = new QLabel(QStringLiteral("Colour points by:"), current);
+  lbColorBy->setObjectName("lbColorBy");
+  lbColorBy->setGeometry(0, 4, 112, 22);
+  cbColorBy = combo("cbColorBy", 112, 96);
+  cbColorBy->move(112, 4);
+  for (const char* item : ColorByTexts) cbColorBy->addItem(QString::fromUtf8(item));
+  cbColorBy->setCurrentIndex(d.ColorByItem);
+  cbColorBy->setToolTip(QStringLiteral(
+      "Colour the points by their subgroup, or by the repeat (independent experiment) they "
+      "come from"));
+  cbShowRepeatMeans =
+      check("cbShowRepeatMeans", "Show repeat means", d.ShowRepeatMeans, 0, 28, 144, 20);
+  cbShowRepeatMeans->setToolTip(
+      QStringLiteral("Draw each repeat's mean over the points, large and in its colour"));
+  cbPairedRepeats =
+      check("cbPairedRepeats", "Repeats are paired", d.PairedRepeats, 148, 28, 144, 20);
+  cbPairedRepeats->setToolTip(QStringLiteral(
+      "Repeat 1 of one subgroup belongs with repeat 1 of another: add paired t-tests"));
+  cbRepeatTests = check("cbRepeatTests", "Test over repeats", d.RepeatTests, 0, 52, 144, 20);
+  cbRepeatTests->setToolTip(
+      QStringLiteral("List t-tests on the repeat means of the subgroups in the summary"));
+  cbShowPValues =
+      check("cbShowPValues", "Show p-values on the chart", d.ShowPValues, 0, 76, 196, 20);
+  cbShowPValues->setToolTip(QStringLiteral(
+      "Brackets over the subgroups of one kind with the p of their test over repeats"));
+  cbPValueLabel = combo("cbPValueLabel", 200, 92);
+  cbPValueLabel->move(200, 75);
+  for (const char* item : PValueLabelTexts) cbPValueLabel->addItem(QString::fromUtf8(item));
+  cbPValueLabel->setCurrentIndex(d.PValueLabelItem);
+  cbPValueLabel->setToolTip(QStringLiteral("The brackets show p, or asterisks"));
 
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);

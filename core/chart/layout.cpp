@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/chart/axis.h"
+#include "core/chart/brackets.h"
 #include "core/chart/pack_cache.h"
 #include "core/chart/packing.h"
 #include "core/chart/parallel.h"
@@ -157,6 +158,57 @@ std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
 
 namespace {
 
+// The middle line of every subgroup in group mode, NaN for those not drawn; the same
+// geometry as DrawGroup.
+std::vector<double> GroupModeMids(const TGroupDataSets& data, const TPlotSettings& s,
+                                  double plotLeft, double plotWidth) {
+  std::vector<double> mids(data.Subgroups.size(), std::numeric_limits<double>::quiet_NaN());
+  const int groups = static_cast<int>(data.Groups.size());
+  const int v = VisibleCount(s, data.SlotCount);
+  if (groups == 0 || v == 0 || data.IsXMode()) return mids;
+  const double gw = plotWidth / groups;
+  const double width = (1.0 - s.GroupGap) * gw;
+  const double sw = width / (v + (v - 1) * static_cast<double>(s.SubgroupGap));
+  const double gapW = sw * s.SubgroupGap;
+  for (int g = 0; g < groups; ++g) {
+    const double left = plotLeft + g * gw + gw * s.GroupGap / 2.0;
+    const std::vector<int32_t>& slots = data.Groups[static_cast<size_t>(g)];
+    for (int c = 0; c < static_cast<int>(slots.size()); ++c) {
+      const int p = VisiblePosition(s, c);
+      const int i = slots[static_cast<size_t>(c)];
+      if (p >= 0 && i >= 0 && i < static_cast<int>(mids.size()))
+        mids[static_cast<size_t>(i)] = left + p * (sw + gapW) + sw / 2;
+    }
+  }
+  return mids;
+}
+
+TBracketPlan BracketPlanFor(const TGroupDataSets& data, const TPlotSettings& s,
+                            const TLayoutContext& ctx, const TPlotFrame& frame) {
+  if (!s.ShowPValues) return {};
+  const int32_t labelWidth = LabelWidth(s, LabelDecimals(s), ctx);
+  const double plotLeft = static_cast<float>(labelWidth) + s.Margin + s.TickLength;
+  const double plotWidth = static_cast<float>(s.Width) - s.Margin - plotLeft;
+  return PlanBrackets(data, s, ctx, GroupModeMids(data, s, plotLeft, plotWidth), frame.PlotHeight);
+}
+
+// The plot area without the band at its top.
+void TakeTopBand(TPlotFrame& f, double band) {
+  if (!(band > 0)) return;
+  f.Margin += band;
+  f.PlotHeight -= band;
+  f.Scale = f.PlotHeight / (f.HalfSpan ? f.Hi / 2 - f.Lo / 2 : f.Hi - f.Lo);
+}
+
+}  // namespace
+
+double PlotTopBand(const TGroupDataSets& data, const TPlotSettings& settings,
+                   const TLayoutContext& ctx) {
+  return BracketPlanFor(data, settings, ctx, MakePlotFrame(settings)).Band;
+}
+
+namespace {
+
 // One drawing: the state that the group, series and subgroup routines share.
 class TLayout {
  public:
@@ -234,6 +286,8 @@ void TLayout::Run() {
   plotLeft_ = static_cast<float>(labelWidth) + s_.Margin + s_.TickLength;
   plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
 
+  const TBracketPlan brackets = BracketPlanFor(data_, s_, ctx_, frame_);
+  TakeTopBand(frame_, brackets.Band);
   const std::vector<double> ticks = FrameTicks(frame_);
 
   DrawFrame(ticks);
@@ -243,6 +297,7 @@ void TLayout::Run() {
   packs_.Prepare(data_, ctx_.PackThreads);
   PackAll();
   DrawSubgroups();
+  AddBrackets(brackets, Top(), *e_);
 }
 
 void TLayout::PackAll() {

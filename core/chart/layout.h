@@ -66,6 +66,11 @@ bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolL
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx);
 
+// The height the brackets of ShowPValues take from the top of the plot area (0 without them):
+// the plot area of the drawing starts that much lower, which the value readout must know.
+double PlotTopBand(const TGroupDataSets& data, const TPlotSettings& settings,
+                   const TLayoutContext& ctx);
+
 // The vertical mapping of one drawing.
 struct TPlotFrame {
   double Lo = 0, Hi = 0, Step = 0;

@@ -66,12 +66,11 @@ std::string Name(const TGroupDataSets& data, int32_t i) {
   return s;
 }
 
-std::string ResultText(const char* test, const TTTestResult& r, bool wholeDF,
-                       TFormatSettings fs) {
+std::string ResultText(const char* test, const TTTestResult& r, bool wholeDF, TFormatSettings fs) {
   if (r.Status != TTTestStatus::Ok) return std::string(test) + ": " + TestFailureText(r.Status);
-  return std::string(test) + " t = " + FormatFixed(r.T, 3, 0, fs) +
-         ", df = " + (wholeDF ? FormatGeneral15(std::round(r.DF), fs) : FormatFixed(r.DF, 2, 0, fs)) +
-         ", " + FormatPValue(r.P, fs);
+  return std::string(test) + " t = " + FormatFixed(r.T, 3, 0, fs) + ", df = " +
+         (wholeDF ? FormatGeneral15(std::round(r.DF), fs) : FormatFixed(r.DF, 2, 0, fs)) + ", " +
+         FormatPValue(r.P, fs);
 }
 
 }  // namespace
@@ -135,8 +134,8 @@ std::vector<std::string> WriteRepeatTests(const TGroupDataSets& data, bool paire
   }
   if (c.Total > c.Items.size())
     lines.push_back("and " + FormatInt(static_cast<int64_t>(c.Total - c.Items.size())) +
-                    " more pairs, not tested (the first " + FormatInt(static_cast<int64_t>(MaxListedComparisons)) +
-                    " are listed)");
+                    " more pairs, not tested (the first " +
+                    FormatInt(static_cast<int64_t>(MaxListedComparisons)) + " are listed)");
   return lines;
 }
 

@@ -161,10 +161,10 @@ TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env) {
   return r;
 }
 
-double ValueAtPictureRow(const TPlotSettings& s, double py) {
+double ValueAtPictureRow(const TPlotSettings& s, double py, double topBand) {
   const TEffectiveRange range = EffectiveRange(s);
-  const double scale = (s.Height - 2.0 * s.Margin) / (range.Hi - range.Lo);
-  return range.Hi - (py - s.Margin) / scale;
+  const double scale = (s.Height - 2.0 * s.Margin - topBand) / (range.Hi - range.Lo);
+  return range.Hi - (py - s.Margin - topBand) / scale;
 }
 
 std::string ValueMessage(double value, TFormatSettings fs) {

@@ -70,7 +70,8 @@ TRuleResult SubgroupMarkChanged(TPanelModel& m, int row, const TPanelEnv& env);
 
 // A click on the chart at row py of the picture (image units, 0 at its top): the value on the
 // Y axis there, by the layout's own mapping (the effective range between the margins).
-double ValueAtPictureRow(const TPlotSettings& s, double py);
+// topBand: the height taken from the top of the plot area (PlotTopBand of the drawing).
+double ValueAtPictureRow(const TPlotSettings& s, double py, double topBand = 0);
 // "Value at this point = %5.3f" in the user's number format.
 std::string ValueMessage(double value, TFormatSettings fs);
 

@@ -86,8 +86,11 @@ TEST(RepeatTests, SectionTextsAgreeWithR) {
        false,
        '.',
        {"Tests over repeat means (N), two-sided, Welch:", "  no two subgroups to compare"}},
-      {"no data", "", false, '.', {"Tests over repeat means (N), two-sided, Welch:",
-                                   "  no two subgroups to compare"}},
+      {"no data",
+       "",
+       false,
+       '.',
+       {"Tests over repeat means (N), two-sided, Welch:", "  no two subgroups to compare"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -103,8 +106,8 @@ TEST(RepeatTests, SectionTextsAgreeWithR) {
 TEST(RepeatTests, PairsOfOneKindAcrossGroupsThenWithinGroups) {
   // Two groups of Nucleus and Centrosome: the two kinds across the groups, then each group's
   // Nucleus against its Centrosome.
-  const TGroupDataSets d = Parse(
-      "Nucleus\tCentrosome\tNucleus\tCentrosome\n1\t2\t3\t4\n\t\t\t\n2\t3\t5\t6\n");
+  const TGroupDataSets d =
+      Parse("Nucleus\tCentrosome\tNucleus\tCentrosome\n1\t2\t3\t4\n\t\t\t\n2\t3\t5\t6\n");
   const TRepeatComparisons c = CompareRepeats(d, false, 100);
   ASSERT_EQ(c.Total, 4u);
   ASSERT_EQ(c.Items.size(), 4u);
