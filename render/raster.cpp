@@ -77,9 +77,15 @@ class TChartPainter {
   TChartPainter& operator=(const TChartPainter&) = delete;
 
   void Draw(const TDrawElement& e) {
-    if (NeedsStyle(key_, e)) SetStyle(e);
     const bool symbol =
         e.Kind == TDrawElementKind::dkSymbol || e.Kind == TDrawElementKind::dkRepeatMean;
+    // Blitted symbols need the pen only to paint their sprites once (points coloured by
+    // repeat change their look from one point to the next).
+    if (symbol && spritesUsable_) {
+      DrawSymbol(e);
+      return;
+    }
+    if (NeedsStyle(key_, e)) SetStyle(e);
     if (!symbol) LeaveDeviceSpace();
     switch (e.Kind) {
       case TDrawElementKind::dkLine:
@@ -241,16 +247,18 @@ class TChartPainter {
     std::vector<QImage> Images;
   };
 
-  // One set of sprites per look: per style, and per style and repeat colour.
+  // One set of sprites per look: per style, and per style and repeat colour, for points and
+  // for repeat means; e's style index is valid (SymbolLookOf said so).
   const TSprites& SpritesFor(const TDrawElement& e, TSymbolShape shape, double r) {
-    const int32_t colour = e.Repeat < 0 ? -1 : e.Repeat % RepeatColorCount;
-    const auto key = std::make_tuple(e.Kind == TDrawElementKind::dkRepeatMean, e.Index, colour);
-    // Runs of points share a look: the last one is found without a search.
-    if (lastSprites_ && key == lastKey_) return *lastSprites_;
-    TSprites& sprites = sprites_[key];
-    lastKey_ = key;
-    lastSprites_ = &sprites;
+    constexpr size_t colours = RepeatColorCount + 1;
+    const size_t colour = e.Repeat < 0 ? 0 : 1 + static_cast<size_t>(e.Repeat % RepeatColorCount);
+    const size_t kind = e.Kind == TDrawElementKind::dkRepeatMean ? 1 : 0;
+    const size_t slot =
+        (kind * settings_.SubgroupStyles.size() + static_cast<size_t>(e.Index)) * colours + colour;
+    if (sprites_.size() <= slot) sprites_.resize(slot + 1);
+    TSprites& sprites = sprites_[slot];
     if (sprites.Ready) return sprites;
+    if (NeedsStyle(key_, e)) SetStyle(e);
     // A mitred corner reaches at most one pen width beyond the corner (the triangle's).
     const double reach = (r + strokeWidth_ + 1) * std::max(base_.m11(), base_.m22());
     sprites.Half = static_cast<int>(std::ceil(reach)) + 1;
@@ -325,9 +333,7 @@ class TChartPainter {
   const QTransform base_;
   const bool spritesUsable_;
   bool inDeviceSpace_ = false;
-  std::map<std::tuple<bool, int32_t, int32_t>, TSprites> sprites_;
-  std::tuple<bool, int32_t, int32_t> lastKey_;
-  TSprites* lastSprites_ = nullptr;
+  std::vector<TSprites> sprites_;
   TStyleKey key_;
   double strokeWidth_ = 0;
   bool fontReady_ = false;

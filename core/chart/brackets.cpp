@@ -25,7 +25,8 @@ TBracketPlan PlanBrackets(const TGroupDataSets& data, const TPlotSettings& setti
   const TRepeatComparisons tests =
       CompareRepeats(data, settings.PairedRepeats, std::max<size_t>(MaxBrackets, 1) * 64);
   const auto drawn = [&](int32_t i) {
-    return i >= 0 && static_cast<size_t>(i) < mids.size() && std::isfinite(mids[static_cast<size_t>(i)]);
+    return i >= 0 && static_cast<size_t>(i) < mids.size() &&
+           std::isfinite(mids[static_cast<size_t>(i)]);
   };
   for (const TRepeatComparison& c : tests.Items) {
     if (!c.SameKind) break;
@@ -90,7 +91,8 @@ void AddBrackets(const TBracketPlan& plan, double plotTop, TDrawElements& elemen
     elements.AddLine(AxisStyle, b.X1, y, b.X2, y);
     elements.AddLine(AxisStyle, b.X2, y, b.X2, y + plan.Tick);
     const double centre = (b.X1 + b.X2) / 2;
-    elements.AddText(TickStyle, b.Text, centre + b.TextWidth / 2, y - plan.Gap - plan.TextHeight / 2);
+    elements.AddText(TickStyle, b.Text, centre + b.TextWidth / 2,
+                     y - plan.Gap - plan.TextHeight / 2);
   }
   elements.AddGroupEnd(AxisStyle);
 }

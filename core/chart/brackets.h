@@ -14,7 +14,7 @@ namespace pellmark {
 struct TDrawElements;
 
 struct TBracket {
-  int32_t A = 0, B = 0;  // subgroup indexes
+  int32_t A = 0, B = 0;   // subgroup indexes
   double X1 = 0, X2 = 0;  // the middle lines of the two subgroups, X1 < X2
   int32_t Level = 0;      // 0 next to the plot area, upwards from there
   std::string Text;       // "p = 0.0255" or asterisks

@@ -184,7 +184,6 @@ TEST(RepeatPalette, EightDistinctOpaqueColours) {
   EXPECT_EQ(RepeatColor(-1), RepeatColor(0));
 }
 
-
 // Three groups of two kinds, three repeats each (means 10, 12, 14 against 20, 22, 25 and so
 // on): a bracket over each of the three pairs of each kind.
 std::string ThreeGroups() {

@@ -23,6 +23,7 @@
 
 #include "core/chart/axis.h"
 #include "core/chart/labels.h"
+#include "core/chart/layout.h"
 #include "core/files/svg.h"
 #include "core/panel/panel_rules.h"
 #include "core/panel/settings_by_name.h"
@@ -912,6 +913,52 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.Settings().GroupGap, 0.35f);
     QCOMPARE(f.Controls().lbMessage->text(),
              QString("Subgroup is hidden. Double click again to show it."));
+  }
+
+  // The repeat controls: one click each, the summary follows its two, presets keep them, the
+  // value readout follows the brackets' band, and undo takes each back.
+  void repeatControls() {
+    TForm1& f = *form;
+    const QString plain = f.Controls().memoSummary->toPlainText();
+    f.Controls().cbColorBy->setCurrentIndex(1);
+    QCOMPARE(f.Settings().ColorBy, TColorBy::Repeat);
+    f.Controls().cbShowRepeatMeans->click();
+    QVERIFY(f.Settings().ShowRepeatMeans);
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), plain);
+    f.Controls().cbRepeatTests->click();
+    const QString tests = f.Controls().memoSummary->toPlainText();
+    QVERIFY(tests.startsWith(plain + "\nTests over repeat means (N), two-sided, Welch:\n"));
+    QVERIFY(!tests.contains("paired"));
+    f.Controls().cbPairedRepeats->click();
+    QVERIFY(f.Controls().memoSummary->toPlainText().contains("  paired t = "));
+    f.Controls().btnZIRU->click();
+    QCOMPARE(f.Settings().ColorBy, TColorBy::Repeat);
+    QVERIFY(f.Settings().RepeatTests && f.Settings().PairedRepeats);
+
+    f.Controls().cbShowPValues->click();
+    const double band = PlotTopBand(f.Data(), f.Settings(), f.LayoutContext());
+    QVERIFY(band > 0);
+    const QRectF picture = f.Controls().imPlot->PictureRect();
+    const double unitsPerPixel = f.Settings().Height / picture.height();
+    const QPoint top(
+        static_cast<int>(picture.center().x()),
+        static_cast<int>(picture.top() + (f.Settings().Margin + band) / unitsPerPixel));
+    QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, top);
+    const double py = (top.y() - picture.top()) / picture.height() * f.Settings().Height;
+    QCOMPARE(
+        f.Controls().lbMessage->text(),
+        QString::fromStdString(ValueMessage(ValueAtPictureRow(f.Settings(), py, band), FullStop)));
+    QVERIFY(std::fabs(ValueAtPictureRow(f.Settings(), py, band) - f.Settings().HighY) <
+            2 * unitsPerPixel * 160 / (f.Settings().Height - 40 - band));
+
+    f.Undo();
+    QVERIFY(!f.Settings().ShowPValues);
+    f.Undo();  // the preset
+    f.Undo();
+    QVERIFY(!f.Settings().PairedRepeats);
+    f.Undo();
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), plain);
+    QVERIFY(!f.Controls().cbRepeatTests->isChecked());
   }
 
   // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
