@@ -132,6 +132,16 @@ std::vector<std::string> WriteRepeatTests(const TGroupDataSets& data, bool paire
     lines.push_back("  " + ResultText("Welch", r.Welch, false, fs));
     if (r.PairedAsked) lines.push_back("  " + ResultText("paired", r.Paired, true, fs));
   }
+  // A kind that only one group has: said once, so that its missing comparison is no riddle.
+  if (data.Groups.size() >= 2)
+    for (int32_t slot = 0; slot < data.SlotCount; ++slot) {
+      int32_t only = -1, count = 0;
+      for (const std::vector<int32_t>& slots : data.Groups)
+        if (static_cast<size_t>(slot) < slots.size() && slots[static_cast<size_t>(slot)] >= 0 &&
+            slots[static_cast<size_t>(slot)] < static_cast<int32_t>(data.Subgroups.size()))
+          only = slots[static_cast<size_t>(slot)], ++count;
+      if (count == 1) lines.push_back(Name(data, only) + ": no second subgroup of its kind");
+    }
   if (c.Total > c.Items.size())
     lines.push_back("and " + FormatInt(static_cast<int64_t>(c.Total - c.Items.size())) +
                     " more pairs, not tested (the first " +
