@@ -186,13 +186,13 @@ void AppendSymbolClass(std::string& s, const TDrawElement& e) {
 // without them.
 void WriteRepeatRules(std::ostream& out, const TDrawElements& elements,
                       const TPlotSettings& settings) {
-  std::map<std::pair<int, int>, TDrawElement> used;  // (kind, style, colour) in order
+  // One element of each class, points before means, by style and palette entry.
+  std::map<std::tuple<bool, int32_t, int>, TDrawElement> used;
   for (const TDrawElement& e : elements.Items) {
     const bool mean = e.Kind == TDrawElementKind::dkRepeatMean;
     if (!mean && !(e.Kind == TDrawElementKind::dkSymbol && e.Repeat >= 0)) continue;
     if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) continue;
-    const int key = (mean ? 1 << 20 : 0) + e.Index;
-    used.try_emplace({key, RepeatSlot(e.Repeat)}, e);
+    used.try_emplace({mean, e.Index, RepeatSlot(e.Repeat)}, e);
   }
   for (const auto& [key, e] : used) {
     TSymbolLook look;
