@@ -179,6 +179,34 @@ TLegendPlan PlanLegend(const TGroupDataSets& data, const TPlotSettings& s, const
   return p;
 }
 
+// Whether a box element and the rectangle (x, y, w, h) share area.
+bool RectsMeet(const TDrawElement& e, double x, double y, double w, double h) {
+  return std::max(e.X1, e.X2) > x && std::min(e.X1, e.X2) < x + w && std::max(e.Y1, e.Y2) > y &&
+         std::min(e.Y1, e.Y2) < y + h;
+}
+
+// Whether a line element passes through the rectangle (x, y, w, h): the part of the segment
+// inside each pair of edges, narrowed edge by edge.
+bool SegmentMeetsRect(const TDrawElement& e, double x, double y, double w, double h) {
+  const double dx = double(e.X2) - e.X1, dy = double(e.Y2) - e.Y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {e.X1 - x, x + w - e.X1, e.Y1 - y, y + h - e.Y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 // The image units a legend right of the chart adds to its width.
 int32_t RightLegendWidth(const TLegendPlan& plan, double lh) {
   const double w = std::ceil(LegendGapRight * lh + plan.BoxWidth);
@@ -580,31 +608,39 @@ void TLayout::DrawLegend() {
     left = static_cast<double>(s_.Width) - s_.Margin + LegendGapRight * lh_;
     top = std::max<double>(s_.Margin, Top() + (frame_.PlotHeight - h) / 2);
   } else {
-    // The first corner whose legend covers no symbol: top right, top left, bottom right,
-    // bottom left; top right when every corner would.
+    // The first corner whose legend covers no mark at all, else the first that covers no
+    // symbol, in the order top right, top left, bottom right, bottom left; top right when
+    // every corner covers symbols.
     const double pad = LegendPad * lh_;
     const double plotRight = plotLeft_ + plotWidth_;
     const std::pair<double, double> corners[] = {{plotRight - pad - w, Top() + pad},
                                                  {plotLeft_ + pad, Top() + pad},
                                                  {plotRight - pad - w, Bottom() - pad - h},
                                                  {plotLeft_ + pad, Bottom() - pad - h}};
-    auto covers = [&](double x, double y) {
+    auto covers = [&](double x, double y, bool symbolsOnly) {
       for (const TDrawElement& e : e_->Items) {
-        if (e.Kind != TDrawElementKind::dkSymbol || e.Index < 0 ||
-            static_cast<size_t>(e.Index) >= s_.SubgroupStyles.size())
-          continue;
-        const double r =
-            s_.SubgroupStyles[static_cast<size_t>(e.Index)].Size / 2.0 + s_.SymbolLineWidth / 2.0;
-        if (e.X1 + r > x && e.X1 - r < x + w && e.Y1 + r > y && e.Y1 - r < y + h) return true;
+        if (e.Index < 0 || static_cast<size_t>(e.Index) >= s_.SubgroupStyles.size()) continue;
+        if (e.Kind == TDrawElementKind::dkSymbol) {
+          const double r =
+              s_.SubgroupStyles[static_cast<size_t>(e.Index)].Size / 2.0 + s_.SymbolLineWidth / 2.0;
+          if (e.X1 + r > x && e.X1 - r < x + w && e.Y1 + r > y && e.Y1 - r < y + h) return true;
+        } else if (!symbolsOnly &&
+                   (e.Kind == TDrawElementKind::dkBox || e.Kind == TDrawElementKind::dkErrorBar ||
+                    e.Kind == TDrawElementKind::dkLine)) {
+          const bool box = e.Kind == TDrawElementKind::dkBox;
+          if (box ? RectsMeet(e, x, y, w, h) : SegmentMeetsRect(e, x, y, w, h)) return true;
+        }
       }
       return false;
     };
     std::tie(left, top) = corners[0];
-    for (const auto& [x, y] : corners) {
-      if (!covers(x, y)) {
-        left = x;
-        top = y;
-        break;
+    bool found = false;
+    for (bool symbolsOnly : {false, true}) {
+      for (const auto& [x, y] : corners) {
+        if (!found && !covers(x, y, symbolsOnly)) {
+          std::tie(left, top) = std::tie(x, y);
+          found = true;
+        }
       }
     }
   }
