@@ -213,6 +213,11 @@ int32_t RightLegendWidth(const TLegendPlan& plan, double lh) {
   return w > 0 ? static_cast<int32_t>(std::min(w, 1e6)) : 0;
 }
 
+int32_t WidenedWidth(int32_t width, int32_t extra) {
+  const int64_t w = static_cast<int64_t>(width) + extra;
+  return static_cast<int32_t>(std::min<int64_t>(w, std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
@@ -222,7 +227,7 @@ int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& setting
   const double lh = fit.LineHeight();
   if (!(lh > 0) || !std::isfinite(lh)) return settings.Width;
   const TLegendPlan plan = PlanLegend(data, settings, fit, lh, settings.Width);
-  return plan.Empty() ? settings.Width : settings.Width + RightLegendWidth(plan, lh);
+  return plan.Empty() ? settings.Width : WidenedWidth(settings.Width, RightLegendWidth(plan, lh));
 }
 
 namespace {
@@ -380,7 +385,7 @@ void TLayout::PlanTexts() {
 
   if (s_.Legend == TLegendPlace::Right) {
     legend_ = PlanLegend(data_, s_, *fit_, lh_, s_.Width);
-    if (!legend_.Empty()) e_->Width = s_.Width + RightLegendWidth(legend_, lh_);
+    if (!legend_.Empty()) e_->Width = WidenedWidth(s_.Width, RightLegendWidth(legend_, lh_));
   }
 
   // Under the plot area, clear of the lowest tick label: names, captions, the X title, each
@@ -504,7 +509,7 @@ void TLayout::PlanNames(double room) {
     if (named[k].Centre + reach >= 1 || a >= 1) continue;
     wantLeft = std::max(wantLeft, (1 - reach - a * plotRight) / (1 - a));
   }
-  if (wantLeft > plotLeft_) {
+  if (wantLeft > plotLeft_ && plotWidth_ > 0) {
     plotLeft_ = std::min(wantLeft, plotLeft_ + plotWidth_ / 2);
     plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
     std::vector<std::vector<std::string>> kept;

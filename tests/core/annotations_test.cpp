@@ -24,12 +24,17 @@ TEST(DisplayText, KeepsEveryScriptAndReplacesWhatCannotBeDrawn) {
       {"\xCE\xB1\xCE\xB2 \xE5\xAF\xB9\xE7\x85\xA7 5 \xC2\xB5m \xC2\xB1 1\xC2\xB0",
        "\xCE\xB1\xCE\xB2 \xE5\xAF\xB9\xE7\x85\xA7 5 \xC2\xB5m \xC2\xB1 1\xC2\xB0"},
       {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},  // Hebrew
-      {"a\x01" "b\x7F" "c", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},  // C0 and DEL
-      {"\xC2\x85", "\xEF\xBF\xBD"},                                   // C1
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},       // a lone surrogate
+      {"a\x01"
+       "b\x7F"
+       "c",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"
+       "c"},                                                     // C0 and DEL
+      {"\xC2\x85", "\xEF\xBF\xBD"},                              // C1
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a lone surrogate
       {"\xFF", "\xEF\xBF\xBD"},
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},  // U+FFFE
-      {"<&>|", "<&>|"},                   // escaping is each writer's work
+      {"<&>|", "<&>|"},                  // escaping is each writer's work
   };
   for (const Case& c : cases) EXPECT_EQ(DisplayText(c.In), c.Out) << c.In;
 }

@@ -280,9 +280,9 @@ TEST_F(LayoutTexts, InsideLegendTakesTheFirstCornerThatCoversNoSymbol) {
     const char* rows;
     bool right, top;
   } cases[] = {
-      {"1\t1\t1\t1\n", true, true},               // points only low: top right
-      {"1\t1\t1\t9.5\n", false, true},  // a point at the top right: top left
-      {"9.5\t1\t1\t9.5\n", true, false},  // both top corners taken: bottom right
+      {"1\t1\t1\t1\n", true, true},                      // points only low: top right
+      {"1\t1\t1\t9.5\n", false, true},                   // a point at the top right: top left
+      {"9.5\t1\t1\t9.5\n", true, false},                 // both top corners taken: bottom right
       {"9.5\t1\t1\t9.5\n0.5\t1\t1\t0.5\n", true, true},  // every corner taken: top right
   };
   for (const auto& c : cases) {
