@@ -37,6 +37,10 @@ enum class TLegendPlace : uint8_t {
   Inside = 1,  // in a corner of the plot area that covers no symbol, if one does not
   Right = 2,   // right of the plot area; the image grows by the legend's width
 };
+// Items of the legend list, by place, and the names --set takes for them.
+inline constexpr int LegendItemCount = 3;
+extern const char* const LegendItemTexts[LegendItemCount];
+extern const char* const LegendKeys[LegendItemCount];
 
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;

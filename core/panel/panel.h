@@ -80,6 +80,11 @@ struct TPanel {
        FillBackground = false, ColumnFill = false;
   bool SameSize = false, BlackColumnLine = false, BlackErrorBars = false;
   std::array<TPanelRow, StyleCount> Rows{};
+  // The texts that explain the figure: names under the columns, one caption per group
+  // ("|" between them), the legend's place (an index of LegendItems) and the axis titles.
+  bool ShowNames = false;
+  std::string GroupCaptions, YTitle, XTitle;
+  int LegendItem = 0;
   // Pixels last added to the picture width for the tick labels, a multiple of 5.
   int32_t LabelAllowance = 0;
 

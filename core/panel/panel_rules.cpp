@@ -188,6 +188,8 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
     m.Panel.HighY = FormatGeneral15(high, fs);
     m.Panel.YStep = FormatGeneral15(step, fs);
   }
+  // Names explain a figure whenever the data bring them.
+  m.Panel.ShowNames = env.Data.HasNames();
   ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
   m.Panel.Height = "800";
   m.Panel.Width = DefaultWidthText(m, env);

@@ -57,8 +57,8 @@ TRuleResult SameSizeChanged(TPanelModel& m, const TPanelEnv& env);
 // "Paste data", before the new text is parsed: every subgroup is shown again.
 void ClearHiddenMarks(TPanel& panel);
 
-// The data changed: the automatic Y range (when there are values), height 800 and the
-// default width for the data. Always redraws.
+// The data changed: the automatic Y range (when there are values), height 800, the default
+// width for the data, and names shown when the data have a name row. Always redraws.
 TRuleResult NewData(TPanelModel& m, const TPanelEnv& env);
 
 // A double click on the label of a subgroup row (0..5): hides or shows that subgroup of every

@@ -193,7 +193,9 @@ run "$DATA" -o "$WORK/ok/labels.pdf" "${SIZE[@]}"
 fonts=$(pdffonts "$WORK/ok/labels.pdf" 2>&1 | tail -n +3)
 expect_contains "PDF font embedded" "$fonts" "yes yes yes"
 expect_eq "PDF every font embedded" "$(grep -vc 'yes yes yes' <<<"$fonts")" 0
-expect_eq "PDF labels as text" "$(pdftotext "$WORK/ok/labels.pdf" - 2>&1 | tr -s "\n\f" " ")" "8 6 4 2 0 "
+# The names under the columns, on by default for data with a name row, are text as well.
+expect_eq "PDF labels as text" "$(pdftotext "$WORK/ok/labels.pdf" - 2>&1 | tr -s "\n\f" " ")" \
+  "8 6 4 2 0 Ctrl Drug Ctrl Drug "
 
 # A font whose licence forbids embedding: its labels are outlines, the user is told once,
 # the chart is written (exit 0). The only font fontconfig knows here is DejaVu Sans with the

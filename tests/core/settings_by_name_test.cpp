@@ -441,6 +441,7 @@ TEST(Assignments, EverySettingInHelpSetAndSession) {
     EXPECT_NE(help.find("  " + row.HelpName + " "), std::string::npos) << row.Name;
     EXPECT_FALSE(row.AccessibleName.empty()) << row.Name;
     EXPECT_FALSE(row.Component.empty()) << row.Name;
+    TPanelModel m = BuildRenderModel(data, {}, ctx);
     std::string value;
     switch (row.Kind) {
       case TControlKind::SizeEdit:
@@ -453,19 +454,25 @@ TEST(Assignments, EverySettingInHelpSetAndSession) {
         value = FormatGeneral15(BarInfo(row.Bar).Max);
         break;
       case TControlKind::Check:
-        value = row.Default == "true" ? "false" : "true";
+        // From the value after the paste, which the data may have changed (ShowNames).
+        value = std::get<bool>(GetValue(row, m.Panel)) ? "false" : "true";
         break;
       case TControlKind::Colour:
         value = "#FF123456";
         break;
-      case TControlKind::ItemList:
-        value = std::to_string((std::stoi(row.Default) + 1) % static_cast<int>(row.Items.size()));
+      case TControlKind::ItemList: {
+        const size_t item = static_cast<size_t>(std::stoi(row.Default) + 1) % row.Items.size();
+        // A list with short names is set and written back by them.
+        value = row.Keys.empty() ? std::to_string(item) : row.Keys[item];
         break;
+      }
       case TControlKind::TextList:
         value = row.Items.front() == row.Default ? row.Items.back() : row.Items.front();
         break;
+      case TControlKind::TextEdit:
+        value = "Length (\u00B5m) | <&> \"q\"";
+        break;
     }
-    TPanelModel m = BuildRenderModel(data, {}, ctx);
     const TControlValue before = GetValue(row, m.Panel);
     SetByName(m, {row.Name, value}, {data, ctx});
     EXPECT_NE(GetValue(row, m.Panel), before) << row.Name << "=" << value;

@@ -70,7 +70,7 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QWidget* last = form.Controls().loSymbolMinGap;
+  const QWidget* last = form.Controls().loXTitle;
   QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
            form.Controls().lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
