@@ -299,8 +299,16 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
-  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
-               FContext.ScreenScale, LabelFontFactor, FContext);
+  {
+    TDrawElements elements;
+    DataToDrawElements(FData, FModel.Settings, elements, FContext);
+    DrawElementsToBitmap(elements, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
+                         FContext.ScreenScale, LabelFontFactor);
+    // Where the plot area stands, for reading values off the chart.
+    FPlotTop = elements.PlotTop;
+    FPlotBottom = elements.PlotBottom;
+    FPictureHeight = ImageHeight(elements, FModel.Settings);
+  }
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
   const QString notice = Q(DrawingNotice(FModel.Settings, FContext.Format));
   if (!notice.isEmpty())
@@ -459,8 +467,9 @@ void TForm1::imPlotClick(QPoint position) {
   // The picture is scaled to fit with its aspect ratio kept; a click beside it reads nothing.
   const QRectF picture = imPlot->PictureRect();
   if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
-  const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
-  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FContext.Format)));
+  const double py = (position.y() - picture.top()) / picture.height() * FPictureHeight;
+  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py, FPlotTop, FPlotBottom),
+                                    FContext.Format)));
 }
 
 void TForm1::spTopMouseUp() { FitWindowHeight(); }

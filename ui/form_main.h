@@ -269,6 +269,8 @@ class TForm1 : public QWidget, private TFormControls {
   TLayoutContext FContext;  // its Format is the user's number format, the window's only copy
   TPackCache FPackCache;    // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
+  // The plot area's top and bottom and the picture's height in the last drawing.
+  double FPlotTop = 0, FPlotBottom = 0, FPictureHeight = 0;
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way

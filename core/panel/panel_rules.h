@@ -71,6 +71,9 @@ TRuleResult SubgroupMarkChanged(TPanelModel& m, int row, const TPanelEnv& env);
 // A click on the chart at row py of the picture (image units, 0 at its top): the value on the
 // Y axis there, by the layout's own mapping (the effective range between the margins).
 double ValueAtPictureRow(const TPlotSettings& s, double py);
+// The same where the plot area spans plotTop..plotBottom (names or captions under the plot
+// raise its bottom: the drawing's PlotTop and PlotBottom).
+double ValueAtPictureRow(const TPlotSettings& s, double py, double plotTop, double plotBottom);
 // "Value at this point = %5.3f" in the user's number format.
 std::string ValueMessage(double value, TFormatSettings fs);
 
