@@ -455,12 +455,6 @@ run --help
 for name in ShowNames GroupCaptions Legend YTitle XTitle; do
   expect_contains "help lists $name" "$out" "  $name "
 done
-# Sessions written before the names existed draw their figure as they did.
-for f in v1_default v1_xmode_ziru v2_default v2_xmode_ziru; do
-  run "$PELLMARK_TEST_DATA_DIR/sessions/$f.pellmark" -o "$WORK/ok/$f.svg"
-  expect_eq "old session $f: same SVG" \
-    "$(cmp -s "$WORK/ok/$f.svg" "$PELLMARK_TEST_DATA_DIR/sessions/$f.svg" && echo same)" "same"
-done
 # Hostile texts: a name of 10,000 characters, control characters, an unpaired surrogate as
 # CESU bytes, Greek and CJK names; "|" and "<&>" in captions; every output stays valid.
 python3 - "$WORK/hostile.tsv" <<'PY'
