@@ -270,7 +270,7 @@ bool TForm1::ReadSettings(TPlotSettings& s) {
   CapturePanel(*this, FModel.Panel);
   const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FContext.Format);
   ShowPanel(*this, FModel.Panel);
-  ApplyEnabling(*this, PanelEnabling(s));
+  ApplyEnabling(*this, PanelEnabling(s, FData.IsXMode()));
   return changed;
 }
 
@@ -281,7 +281,7 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
     CapturePanel(*this, FModel.Panel);
     result = rule(FModel, TPanelEnv{FData, FContext});
     ShowPanel(*this, FModel.Panel);
-    ApplyEnabling(*this, PanelEnabling(FModel.Settings));
+    ApplyEnabling(*this, PanelEnabling(FModel.Settings, FData.IsXMode()));
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
   if (result.Redraw) DrawPlot();

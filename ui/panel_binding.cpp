@@ -118,6 +118,7 @@ void ApplyEnabling(TForm1& form, const TPanelEnabling& e) {
   f.loColumnFill->setVisible(e.ColumnFillRowVisible);
   f.tbFontSize->setEnabled(e.FontSize);
   f.ccbColumnFill->setEnabled(e.ColumnFillColor);
+  f.edXTitle->setEnabled(e.XTitle);
   for (size_t i = 0; i < e.Rows.size(); ++i) {
     f.cbSubgroup[i]->setEnabled(e.Rows[i]);
     f.tbSubgroup[i]->setEnabled(e.Rows[i]);

@@ -138,9 +138,11 @@ struct TPanelEnabling {
   bool FontSize = false;
   bool ColumnFillColor = false;
   std::array<bool, StyleCount> Rows{};  // a row's symbol list, colour box and size bar
+  bool XTitle = false;                  // edXTitle: only a numeric X axis has a title
   bool operator==(const TPanelEnabling&) const = default;
 };
-TPanelEnabling PanelEnabling(const TPlotSettings& settings);
+// xMode: the data on the chart have a numeric X axis (TGroupDataSets::IsXMode).
+TPanelEnabling PanelEnabling(const TPlotSettings& settings, bool xMode = false);
 
 // The settings of the default panel read once: what the presets fall back on.
 const TPlotSettings& PanelDefaultSettings();

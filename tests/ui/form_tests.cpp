@@ -925,6 +925,8 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(QString::fromStdString(f.Settings().YTitle), QString::fromUtf8("Length (µm)"));
     f.Controls().edGroupCaptions->SetText(QStringLiteral("Vehicle|Drug|<&>"));
     QCOMPARE(f.Settings().GroupCaptions, std::string("Vehicle|Drug|<&>"));
+    // The sample has no numeric X axis: its X title cannot be typed, only kept.
+    QVERIFY(!f.Controls().edXTitle->isEnabled());
     f.Controls().edXTitle->SetText(QStringLiteral("Dose"));
     QCOMPARE(f.Settings().XTitle, std::string("Dose"));
 
@@ -945,6 +947,8 @@ class PanelBehaviourTests : public WindowFixture {
     QVERIFY(!f.Controls().cbShowNames->isChecked());
     Paste(f, "Control\tTreated\n1\t3\n2\t4\n");
     QVERIFY(f.Controls().cbShowNames->isChecked());
+    Paste(f, "Control\tTreated\nX:1\tX:2\n1\t3\n2\t4\n");
+    QVERIFY(f.Controls().edXTitle->isEnabled());
   }
 
   void hidingAndPresetsDrawOnce() {
