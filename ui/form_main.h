@@ -58,20 +58,22 @@ struct TFormControls {
   TSharedColorList* ccbShared;
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loRepeats, *loColumnFill, *loSymbolLine, *loColumnLine,
-      *loSymbolMinGap;
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap,
+      *loNames, *loGroupCaptions, *loYTitle, *loXTitle, *loRepeats;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbColorBy, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap, *lbLegend,
+      *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
+  TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbColorBy, *cbPValueLabel;
+  QComboBox *cbFont, *cbErrorBar, *cbLegend, *cbColorBy, *cbPValueLabel;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowRepeatMeans,
-      *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowNames,
+      *cbShowRepeatMeans, *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -273,6 +275,8 @@ class TForm1 : public QWidget, private TFormControls {
   TLayoutContext FContext;  // its Format is the user's number format, the window's only copy
   TPackCache FPackCache;    // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
+  // The plot area's top and bottom and the picture's height in the last drawing.
+  double FPlotTop = 0, FPlotBottom = 0, FPictureHeight = 0;
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way

@@ -23,10 +23,23 @@ enum class TDrawElementKind : uint8_t {
   dkRepeatMean = 7,
 };
 
-// Style indexes below 0.
+// Style indexes below 0. Texts of the axis style are the axis titles.
 inline constexpr int32_t AxisStyle = -1;
 inline constexpr int32_t TickStyle = -2;
 inline constexpr int32_t GridStyle = -3;
+// The texts that explain the figure, all in the label font and the tick colour: the names
+// under the slots, the group captions with their lines (half the tick line's width), the
+// legend's texts.
+inline constexpr int32_t NameStyle = -4;
+inline constexpr int32_t CaptionStyle = -5;
+inline constexpr int32_t LegendStyle = -6;
+// A group caption's line: thin beside the tick marks.
+inline double CaptionLineWidth(const TPlotSettings& s) { return s.TickLineWidth / 2.0; }
+
+// How a text stands at its anchor (X1, Y1). ByStyle is the tick labels' rule (right end at
+// the anchor, vertical middle on it); the others put the start, middle or end of the text at
+// the anchor, its vertical middle on it.
+enum class TTextAlign : uint8_t { ByStyle = 0, Start = 1, Middle = 2, End = 3 };
 
 struct TDrawElement {
   TDrawElementKind Kind = TDrawElementKind::dkGroupBegin;
@@ -35,10 +48,18 @@ struct TDrawElement {
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   // The repeat (from 0) whose colour a symbol takes instead of its style's; -1: the style's.
   int32_t Repeat = -1;
+  TTextAlign Align = TTextAlign::ByStyle;
+  // Degrees, clockwise on screen, about the anchor: -90 reads upwards.
+  float Angle = 0;
 };
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
+  // The image the elements fill: the settings' Width x Height, wider by a legend right of the
+  // chart. 0 for lists not made by the layout: the settings' size then.
+  int32_t Width = 0, Height = 0;
+  // The plot area's top and bottom edge, which the value readout maps back to values.
+  double PlotTop = 0, PlotBottom = 0;
 
   void AddGroupBegin(int32_t index);
   void AddGroupEnd(int32_t index);
@@ -47,7 +68,8 @@ struct TDrawElements {
   void AddSymbol(int32_t index, double x, double y, int32_t repeat = -1);
   void AddRepeatMean(int32_t index, int32_t repeat, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
-  void AddText(int32_t index, std::string text, double x, double y);
+  void AddText(int32_t index, std::string text, double x, double y,
+               TTextAlign align = TTextAlign::ByStyle, double angle = 0);
 };
 
 // How a symbol element (dkSymbol, dkRepeatMean) is painted; every output draws it from this.
@@ -61,15 +83,13 @@ struct TSymbolLook {
 };
 // False for an element that is no symbol or whose style index has no style.
 bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolLook& look);
+// The image size of an element list drawn with settings.
+int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
+int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);
 
 // Appends the whole chart to elements (empty on entry).
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx);
-
-// The height the brackets of ShowPValues take from the top of the plot area (0 without them):
-// the plot area of the drawing starts that much lower, which the value readout must know.
-double PlotTopBand(const TGroupDataSets& data, const TPlotSettings& settings,
-                   const TLayoutContext& ctx);
 
 // The vertical mapping of one drawing.
 struct TPlotFrame {
@@ -87,7 +107,8 @@ struct TPlotFrame {
   }
   bool IsInPlot(double y) const { return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01; }
 };
-TPlotFrame MakePlotFrame(const TPlotSettings& settings);
+// bottomBand: the height under the plot area taken by names, captions and the X title.
+TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand = 0);
 
 // The tick values of a drawing, bottom up, as the layout walks them; empty when the step
 // needs more than MaxTickCount ticks.
@@ -96,5 +117,10 @@ std::vector<double> FrameTicks(const TPlotFrame& frame);
 // Which setting the chart does not show as given, and why, in one line for the status line or
 // standard error; empty when everything is drawn as set.
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
+
+// The width of the image drawn for data and settings: Width, plus the legend's when it stands
+// right of the chart.
+int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
+                        const TLayoutContext& ctx);
 
 }  // namespace pellmark

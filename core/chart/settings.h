@@ -53,6 +53,16 @@ inline constexpr float RepeatMeanOutlineWidth = 1;
 enum class TPValueLabel : uint8_t { PValue = 0, Stars = 1 };
 inline constexpr int PValueLabelCount = 2;
 extern const char* const PValueLabelTexts[PValueLabelCount];
+// Where the legend of the subgroup kinds stands.
+enum class TLegendPlace : uint8_t {
+  None = 0,
+  Inside = 1,  // in a corner of the plot area that covers no symbol, if one does not
+  Right = 2,   // right of the plot area; the image grows by the legend's width
+};
+// Items of the legend list, by place, and the names --set takes for them.
+inline constexpr int LegendItemCount = 3;
+extern const char* const LegendItemTexts[LegendItemCount];
+extern const char* const LegendKeys[LegendItemCount];
 
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;
@@ -111,6 +121,13 @@ struct TPlotSettings {
   bool PairedRepeats = false;
   bool ShowPValues = false;
   TPValueLabel PValueLabel = TPValueLabel::PValue;
+  // Texts that explain the figure. Off and empty, the chart is drawn exactly as it was before
+  // they existed.
+  bool ShowNames = false;     // each drawn subgroup's name under its slot
+  std::string GroupCaptions;  // one caption per group, separated by "|"
+  TLegendPlace Legend = TLegendPlace::None;
+  std::string YTitle;  // rotated, left of the tick labels
+  std::string XTitle;  // under the plot area, in the numeric-X mode only
   bool operator==(const TPlotSettings&) const = default;
 };
 

@@ -206,11 +206,11 @@ TEST_F(RepeatsLayout, BracketsStackAboveTheShrunkenPlotArea) {
   s.HighY = 80;
   Draw(ThreeGroups());
   const std::vector<TDrawElement> plain = elements.Items;
-  EXPECT_EQ(PlotTopBand(data, s, ctx), 0);
+  EXPECT_EQ(elements.PlotTop, s.Margin);
 
   s.ShowPValues = true;
   Redraw();
-  const double band = PlotTopBand(data, s, ctx);
+  const double band = elements.PlotTop - s.Margin;
   ASSERT_GT(band, 0);
   // The axis now starts below the band; the readout maps its top to the top of the range.
   const std::vector<TDrawElement> lines = OfKind(K::dkLine);
@@ -222,7 +222,8 @@ TEST_F(RepeatsLayout, BracketsStackAboveTheShrunkenPlotArea) {
       axisFound = true;
     }
   EXPECT_TRUE(axisFound);
-  EXPECT_NEAR(ValueAtPictureRow(s, s.Margin + band, band), 80, 1e-9);
+  EXPECT_NEAR(ValueAtPictureRow(s, elements.PlotTop, elements.PlotTop, elements.PlotBottom), 80,
+              1e-9);
 
   // Six brackets, each three lines and a text, after everything else.
   std::vector<TDrawElement> texts;
@@ -258,7 +259,8 @@ TEST_F(RepeatsLayout, BracketsStackAboveTheShrunkenPlotArea) {
       EXPECT_TRUE(e.Text == "*" || e.Text == "**" || e.Text == "***" || e.Text == "ns") << e.Text;
     }
   s.FontName = "None";
-  EXPECT_EQ(PlotTopBand(data, s, ctx), 0);
+  Redraw();
+  EXPECT_EQ(elements.PlotTop, s.Margin);
   s.ShowPValues = false;
   s.FontName = "Arial";
   s.PValueLabel = TPValueLabel::PValue;
@@ -271,7 +273,7 @@ TEST_F(RepeatsLayout, NoBracketWithoutATestResult) {
   s.FontName = "Arial";
   s.ShowPValues = true;
   Draw("A\tB\tA\tB\n1\t2\t3\t4\n2\t3\t4\t5\n");
-  EXPECT_EQ(PlotTopBand(data, s, ctx), 0);
+  EXPECT_EQ(elements.PlotTop, s.Margin);
 }
 
 }  // namespace
