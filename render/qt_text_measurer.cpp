@@ -62,6 +62,14 @@ double QtTextMeasurer::TextWidth(const std::string& family, double pixelSize,
   return cache_->MetricsFor(family, pixelSize).horizontalAdvance(QString::fromStdString(text));
 }
 
+double QtTextMeasurer::DigitHeight(const std::string& family, double pixelSize) const {
+  if (!(pixelSize > 0)) return 0.0;
+  // The ink of all ten digits: figures that hang below the baseline count too.
+  return cache_->MetricsFor(family, pixelSize)
+      .tightBoundingRect(QStringLiteral("0123456789"))
+      .height();
+}
+
 std::string MissingFontNotice(const std::string& family) {
   if (family.empty() || !HaveGuiApplication()) return {};
   auto resolved = [](const QString& name) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/chart/labels.h"
+#include "core/chart/notices.h"
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
@@ -18,6 +19,16 @@ enum class TDrawElementKind : uint8_t {
   dkSymbol = 4,
   dkBox = 5,
   dkText = 6,
+  // From here on the elements of charts that need them; a chart without them is drawn as
+  // before they existed.
+  // Opens a group drawn only inside the rectangle (X1, Y1)-(X2, Y2): the plot area, for
+  // marks that would otherwise cross its edge. Closed by dkClipEnd.
+  dkClipBegin = 7,
+  dkClipEnd = 8,
+  // A box in two halves, for marks drawn over the symbols: the fill under them, the
+  // outline over them.
+  dkBoxFill = 9,
+  dkBoxOutline = 10,
 };
 
 // Style indexes below 0.
@@ -34,6 +45,8 @@ struct TDrawElement {
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
+  // What this drawing leaves out or cannot show as set.
+  TNotices Notices;
 
   void AddGroupBegin(int32_t index);
   void AddGroupEnd(int32_t index);
@@ -42,9 +55,14 @@ struct TDrawElements {
   void AddSymbol(int32_t index, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
   void AddText(int32_t index, std::string text, double x, double y);
+  void AddClipBegin(double x1, double y1, double x2, double y2);
+  void AddClipEnd();
+  void AddBoxFill(int32_t index, double x1, double y1, double x2, double y2);
+  void AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2);
 };
 
-// Appends the whole chart to elements (empty on entry).
+// Appends the whole chart to elements (empty on entry) and sets its notices; a context with
+// Notices set receives a copy of them.
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/packing.h"
+
 namespace pellmark {
 
 enum class TErrorBarType : uint8_t {
@@ -30,6 +32,12 @@ inline constexpr int StyleCount = 6;
 // Default colours of the six subgroup rows.
 inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
                                                                0xFF8B008B, 0xFF808000, 0xFF008B8B};
+
+// What a swarm wider than its column does.
+enum class TWideSwarms : uint8_t {
+  Spread = 0,  // as wide as its packing makes it, over the neighbours if need be
+  Fit = 1,     // its offsets scaled down so that every symbol centre keeps inside the column
+};
 
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;
@@ -79,6 +87,11 @@ struct TPlotSettings {
   std::string FontName;
   float FontSize = 0;
   std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  TWideSwarms WideSwarms = TWideSwarms::Spread;
+  TPackMode Packing = TPackMode::Clusters;
+  // Error bars, mean lines, medians, whiskers and the outlines of columns and boxes over the
+  // symbols (their fills stay under them).
+  bool MarksOverPoints = false;
   bool operator==(const TPlotSettings&) const = default;
 };
 

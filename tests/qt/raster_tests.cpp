@@ -56,7 +56,7 @@ class PaintFixture : public testing::Test {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    PaintDrawElements(painter, TDrawElements{items}, settings_, LabelFontFactor);
+    PaintDrawElements(painter, TDrawElements{items, {}}, settings_, LabelFontFactor);
     return image;
   }
 
@@ -245,7 +245,7 @@ TEST(Labels, DrawAtTheMeasuredSizeAndEndAtTheAnchor) {
     painter.scale(scale, scale);
     TDrawElement label = Element(K::dkText, TickStyle, 250, 50);
     label.Text = text;
-    PaintDrawElements(painter, TDrawElements{{label}}, s, LabelFontFactor);
+    PaintDrawElements(painter, TDrawElements{{label}, {}}, s, LabelFontFactor);
     painter.end();
     const QRect ink = InkBounds(image);
     const double inkWidth = ink.width() / scale;
