@@ -405,15 +405,16 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         break;
       }
       case TDrawElementKind::dkClipBegin:
-        // The clip path is defined where it is used; it draws nothing itself.
-        s += "<clipPath id=\"plot-area\">";
+        // Defined where it is used, inside defs, so that a reader without clip paths (SVG
+        // Tiny) shows the marks unclipped rather than the rectangle.
+        s += "<defs><clipPath id=\"plot-area\">";
         WriteUtf8Line(out, s);
         s.assign(static_cast<size_t>(depth + 1) * 2, ' ');
         AppendBox(s, e);
         s += "/>";
         WriteUtf8Line(out, s);
         s.assign(static_cast<size_t>(depth) * 2, ' ');
-        s += "</clipPath>";
+        s += "</clipPath></defs>";
         WriteUtf8Line(out, s);
         s.assign(static_cast<size_t>(depth) * 2, ' ');
         s += "<g clip-path=\"url(#plot-area)\">";
