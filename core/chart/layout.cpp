@@ -237,6 +237,8 @@ void TLayout::Run() {
   plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
 
   const std::vector<double> ticks = FrameTicks(frame_);
+  if (std::string notice = DrawingNotice(s_, ctx_.Format); !notice.empty())
+    e_->Notices.Add(TNoticeKind::SettingNotDrawn, std::move(notice));
 
   DrawFrame(ticks);
   if (LabelsEnabled(s_)) DrawLabels(ticks);
@@ -271,9 +273,11 @@ void TLayout::ClipToPlotArea(size_t first) {
        {s_.SymbolLineWidth, s_.ErrorBarLineWidth, s_.ColumnLineWidth, s_.GridLineWidth})
     if (std::isfinite(w) && w > 0) reach = std::max(reach, w / 2.0);
   reach += 1;
-  const double left = plotLeft_, right = s_.Width;
+  // A label column wider than the chart leaves no plot area: an empty clip, never an
+  // inverted one.
+  const double left = plotLeft_, right = std::max(static_cast<double>(s_.Width), left);
   const double top = std::max(0.0, Top() - reach);
-  const double bottom = std::min(static_cast<double>(s_.Height), Bottom() + reach);
+  const double bottom = std::max(std::min(static_cast<double>(s_.Height), Bottom() + reach), top);
   constexpr double tolerance = 0.01;
   const double l = left - tolerance, r = right + tolerance, t = top - tolerance,
                b = bottom + tolerance;

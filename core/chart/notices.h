@@ -10,6 +10,7 @@
 namespace pellmark {
 
 enum class TNoticeKind : uint8_t {
+  SettingNotDrawn,     // a range or tick step that cannot be drawn as set (DrawingNotice)
   PointsOutsideRange,  // values beyond the Y range, whose symbols are not drawn
   ColumnsCut,          // columns that start or end beyond the Y range, or lie wholly beyond it
   SwarmTooWide,        // a swarm spills over its column onto the neighbours
@@ -19,6 +20,8 @@ enum class TNoticeKind : uint8_t {
 // Higher is more important: what hides data comes before what only crowds it.
 inline constexpr int NoticeImportance(TNoticeKind kind) {
   switch (kind) {
+    case TNoticeKind::SettingNotDrawn:
+      return 100;
     case TNoticeKind::PointsOutsideRange:
       return 90;
     case TNoticeKind::ColumnsCut:

@@ -434,6 +434,16 @@ TEST_F(SpillTest, MostImportantNoticeComesFirstAndOnlyTheWidestSwarmIsNamed) {
   for (size_t i = 1; i < items.size(); ++i) EXPECT_LE(items[i].Importance, items[i - 1].Importance);
 }
 
+TEST_F(SpillTest, ASettingThatCannotBeDrawnLeadsTheNotices) {
+  s.YStep = 0.001;
+  s.HighY = 50;
+  Draw("A\n10\n60\n");
+  ASSERT_EQ(elements.Notices.Items().size(), 2u);
+  EXPECT_EQ(elements.Notices.Items()[0].Kind, TNoticeKind::SettingNotDrawn);
+  EXPECT_EQ(elements.Notices.Items()[0].Text, DrawingNotice(s, FullStop));
+  EXPECT_EQ(elements.Notices.Items()[1].Kind, TNoticeKind::PointsOutsideRange);
+}
+
 TEST(Notices, OrdinalsAndOrder) {
   const std::pair<int64_t, const char*> ordinals[] = {
       {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},     {11, "11th"},   {12, "12th"},
