@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "ui/form_main.h"
+#include "ui/preferences.h"
 #endif
 
 namespace pellmark {
@@ -32,6 +33,7 @@ int RunWindow(int argc, char** argv) {
                  "`pellmark render` to write a chart without a window\n";
     return 2;
   }
+  SetProductNames();
   QApplication app(argc, argv);
   // The panel is laid out in fixed pixel positions for a compact 12-pixel interface font; the
   // wider default of many Linux desktops would cut captions off.

@@ -5,9 +5,17 @@
 #include <QAccessibleWidget>
 #include <QColorDialog>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 #include <cmath>
@@ -112,19 +120,73 @@ TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
   }();
   (void)installed;
   setAccessibleName("Status");
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+namespace {
+QString OneLine(QString text) { return text.replace('\n', ' '); }
+}  // namespace
+
+QString TStatusLabel::ShownText() const {
+  return fontMetrics().elidedText(OneLine(text()), Qt::ElideRight, contentsRect().width());
+}
+
+bool TStatusLabel::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QLabel::event(event);
+  // The whole message, only where the line cuts it.
+  if (ShownText() != OneLine(text()))
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+  else
+    QToolTip::hideText();
+  return true;
+}
+
+void TStatusLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                        ShownText(), foregroundRole());
 }
 
 // ---- TSharedColorList ----
 
 TSharedColorList::TSharedColorList(QWidget* parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, &TSharedColorList::Picked);
+  // Styles that open a list over the whole screen ignore maxVisibleItems() unless told to drop
+  // it down as a plain list.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  // The list picks on any button's release, and its frame closes on any release outside:
+  // watched before them, only the left button does either. The release of the right click
+  // that opened the list therefore leaves it open, and a right click elsewhere picks nothing.
+  view()->viewport()->installEventFilter(this);
+  view()->parentWidget()->installEventFilter(this);
+}
+
+bool TSharedColorList::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                     type == QEvent::MouseButtonDblClick;
+  if (!mouse || static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    return QComboBox::eventFilter(watched, event);
+  // A right press, on the list or beside it, closes it without a pick; what lies there (another
+  // colour box, say) is told after the list has gone. Other buttons do nothing.
+  const auto* press = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress && press->button() == Qt::RightButton) {
+    const QPoint at = press->globalPosition().toPoint();
+    hidePopup();
+    QTimer::singleShot(0, this, [this, at] { emit RightPressed(at); });
+  }
+  return true;
 }
 
 void TSharedColorList::hidePopup() {
+  const bool wasOpen = view()->isVisible();
   QComboBox::hidePopup();
-  // A chosen item is reported after the popup hides; look again once that has happened.
+  if (!wasOpen) return;
+  // A chosen item is reported after the popup hides; look again once that has happened. By
+  // then the list may be open again, for another box: that is no exit.
   QTimer::singleShot(0, this, [this] {
-    if (isVisible()) emit Closed();
+    if (isVisible() && !view()->isVisible()) emit Closed();
   });
 }
 
@@ -136,8 +198,53 @@ void TSharedColorList::focusOutEvent(QFocusEvent* event) {
 
 // ---- TTrackBar ----
 
+namespace {
+
+// The bar's value in the unit of its status message: percent for the gaps, else points.
+class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit TTrackBarAccessible(TTrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+    return QLocale().toString(Current(), 'g', 15) +
+           (Bar()->Info().Percent ? QStringLiteral("%") : QStringLiteral(" pt"));
+  }
+
+  QVariant currentValue() const override { return Current(); }
+  void setCurrentValue(const QVariant& value) override {
+    Bar()->SetValue(value.toDouble() / Scale());
+  }
+  QVariant maximumValue() const override { return Shown(Bar()->Max()); }
+  QVariant minimumValue() const override { return Shown(Bar()->Min()); }
+  QVariant minimumStepSize() const override { return Shown(Bar()->Step()); }
+
+ private:
+  TTrackBar* Bar() const { return static_cast<TTrackBar*>(widget()); }
+  double Scale() const { return Bar()->Info().Percent ? 100.0 : 1.0; }
+  // As the status message writes it, from the position: 0.35 is 35, not 34.9999994.
+  double Shown(double v) const { return QString::number(v * Scale(), 'g', 15).toDouble(); }
+  double Current() const {
+    return Shown(std::clamp(Bar()->value() * Bar()->Step(), Bar()->Min(), Bar()->Max()));
+  }
+};
+
+// The panel's own accessible faces: the status line, the track bars and the row labels.
+QAccessibleInterface* PanelAccessibleFactory(const QString& className, QObject* object);
+
+}  // namespace
+
 TTrackBar::TTrackBar(const TTrackBarInfo& info, QWidget* parent)
     : QSlider(Qt::Horizontal, parent), info_(info) {
+  static const bool installed = [] {
+    QAccessible::installFactory(PanelAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
   setObjectName(QString::fromStdString(info.Name));
   setRange(BarFirstPosition(info_), BarLastPosition(info_));
   setSingleStep(1);
@@ -208,9 +315,105 @@ void TColorBox::Pick() {
 
 // ---- TClickLabel ----
 
+namespace {
+
+// A label with the action "Toggle" besides taking the focus.
+class TClickLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit TClickLabelAccessible(TClickLabel* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    const QString set = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && set.isEmpty()) return static_cast<QLabel*>(widget())->text();
+    return set;
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << toggleAction();
+  }
+  void doAction(const QString& action) override {
+    if (action != toggleAction()) return QAccessibleWidget::doAction(action);
+    // Later, not inside the assistive tool's call.
+    QMetaObject::invokeMethod(widget(), "DoubleClicked", Qt::QueuedConnection);
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action == toggleAction()) return {QStringLiteral("Space")};
+    return QAccessibleWidget::keyBindingsForAction(action);
+  }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  if (className == QLatin1String("pellmark::TTrackBar"))
+    return new TTrackBarAccessible(static_cast<TTrackBar*>(object));
+  if (className == QLatin1String("pellmark::TClickLabel"))
+    return new TClickLabelAccessible(static_cast<TClickLabel*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+TClickLabel::TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  static const bool installed = [] {
+    QAccessible::installFactory(PanelAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
 void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
   emit DoubleClicked();
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!event->isAutoRepeat()) emit DoubleClicked();
+      event->accept();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // A label shows no focus of its own: frame its text, as a check box frames its caption.
+  QPainter p(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  const QRect textRect =
+      fontMetrics().boundingRect(contentsRect(), static_cast<int>(alignment()), text());
+  option.rect = textRect.adjusted(-2, -1, 2, 1).intersected(rect());
+  option.backgroundColor = palette().color(QPalette::Window);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+}
+
+// ---- TComboBox ----
+
+QString TComboBox::ShownText() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  if (!option.currentIcon.isNull()) field.setLeft(field.left() + option.iconSize.width() + 4);
+  // The label is drawn one pixel in from either side of the field.
+  return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - 2);
+}
+
+void TComboBox::paintEvent(QPaintEvent*) {
+  // As QComboBox paints itself, with the text cut where it does not fit.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = ShownText();
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 // ---- TInputMemo ----

@@ -44,6 +44,8 @@ class TEditBox : public QLineEdit {
 
 // A horizontal slider over the positions of one track bar of the panel's table: single
 // values k * step within min..max, snapped as the panel model snaps them (core/panel/panel.h).
+// Screen readers get the value as the status line writes it (points, or percent for the
+// gaps), not the slider's position.
 // Tracking(): the value changed while the thumb is dragged.
 // Changed(): the value changed otherwise (keyboard, wheel, code) or a drag ended on a new value.
 class TTrackBar : public QSlider {
@@ -56,6 +58,7 @@ class TTrackBar : public QSlider {
   double Min() const { return info_.Min; }
   double Max() const { return info_.Max; }
   double Step() const { return info_.Step; }
+  const TTrackBarInfo& Info() const { return info_; }
 
  signals:
   void Tracking();
@@ -68,6 +71,8 @@ class TTrackBar : public QSlider {
 
 // The list of named colours that a right click on a colour box opens. Picked(): an item was
 // chosen; Closed(): the list went away without a choice (Escape, a click elsewhere, focus lost).
+// The open list shows at most maxVisibleItems() rows and scrolls, under every style; only the
+// left button picks from it.
 class TSharedColorList : public QComboBox {
   Q_OBJECT
  public:
@@ -78,8 +83,12 @@ class TSharedColorList : public QComboBox {
   void Picked();
   // Raised only while the list is still shown; a pick hides it first.
   void Closed();
+  // A right press while the list is open, on it or beside it: it closes without a pick, and
+  // the press belongs to what lies there (another colour box, say). Raised after it closed.
+  void RightPressed(QPoint globalPosition);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };
 
@@ -108,23 +117,48 @@ class TColorBox : public QToolButton {
 };
 
 // The one-line status label. Its accessible name is "Status" and its accessible text is the
-// message it shows, so that a screen reader (or a test) reads the message by that name.
+// message it shows, so that a screen reader (or a test) reads the message by that name. A
+// message longer than the line is cut with "…"; its tooltip then holds the whole message, and
+// text() and the accessible text always do. A long message never widens the window.
 class TStatusLabel : public QLabel {
   Q_OBJECT
  public:
   explicit TStatusLabel(QWidget* parent = nullptr);
+  // The message as painted: one line, cut to the width.
+  QString ShownText() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
-// A label that reports double clicks.
+// A label that reports double clicks, and takes the keyboard's and assistive tools' way to
+// the same: it is in the Tab order, Space or Enter raises DoubleClicked(), and its accessible
+// "Toggle" action does too.
 class TClickLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit TClickLabel(const QString& text, QWidget* parent = nullptr);
  signals:
   void DoubleClicked();
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A list whose closed box cuts an item text that does not fit with "…" instead of in the
+// middle of a word; the accessible value keeps the whole text.
+class TComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  using QComboBox::QComboBox;
+  // The current text as the closed box shows it.
+  QString ShownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The hidden holder of the input text. A new text set from code raises ChangeTracking() and

@@ -2,9 +2,11 @@
 // and the preferences read at start.
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -118,6 +120,7 @@ void TForm1::BuildShortcuts() {
       {QKeySequence(Qt::CTRL | Qt::Key_C), outsideEdits(&TForm1::btnCopyImageClick)},
       {QKeySequence(Qt::CTRL | Qt::Key_S), always(&TForm1::btnSaveSVGClick)},
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), always(&TForm1::btnSavePNGClick)},
+      {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), always(&TForm1::btnSaveSessionClick)},
       {QKeySequence(Qt::CTRL | Qt::Key_W), always(&TForm1::btnCloseClick)},
       {QKeySequence(Qt::CTRL | Qt::Key_Q), always(&TForm1::btnCloseClick)},
   };
@@ -130,24 +133,77 @@ void TForm1::BuildShortcuts() {
 
 void TForm1::btnSaveSVGClick() { SaveImage(SvgFilterIndex); }
 void TForm1::btnSavePNGClick() { SaveImage(PngFilterIndex); }
+void TForm1::btnSaveSessionClick() { SaveImage(SessionFilterIndex); }
 
 QString TForm1::RunSaveDialog(const TSaveRequest& request) {
   if (SaveDialogHook) return SaveDialogHook(request);
-  QFileDialog dialog(this, QStringLiteral("Save image"), request.Folder);
+  QFileDialog dialog(this, request.Title, request.Folder);
   // Qt's own dialog, which can hold the resolution choice.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("svg"));
+  // No default suffix and no question here: the extension comes from the selected file type
+  // below, and the question is about the file then written (SaveImage).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // The session dialog offers sessions and all files; the image dialog every type.
+  QList<int> shown;
+  for (int i = 1; i <= static_cast<int>(SaveFilters().size()); ++i)
+    if (request.FilterIndex != SessionFilterIndex || i >= SessionFilterIndex) shown << i;
   QStringList filters;
-  for (const auto& f : SaveFilters()) filters << QtFilter(f);
+  for (int i : shown) filters << QtFilter(SaveFilters()[static_cast<size_t>(i - 1)]);
   dialog.setNameFilters(filters);
-  dialog.selectNameFilter(filters.value(request.FilterIndex - 1));
+  dialog.selectNameFilter(filters.value(static_cast<int>(shown.indexOf(request.FilterIndex))));
   dialog.selectFile(request.FileName);
-  QComboBox* resolution = AddResolutionChoice(dialog, FModel.Settings, FSaveDpi);
+  // A session has no pixels: no resolution to choose.
+  QComboBox* resolution = request.FilterIndex == SessionFilterIndex
+                              ? nullptr
+                              : AddResolutionChoice(dialog, FModel.Settings, FSaveDpi);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   if (resolution) FSaveDpi = resolution->currentData().toInt();
-  return dialog.selectedFiles().constFirst();
+  const int selected = shown.value(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())),
+                                   request.FilterIndex);
+  return QString::fromStdString(WithTypeExtension(dialog.selectedFiles().constFirst().toStdString(),
+                                                  selected, request.FilterIndex));
+}
+
+QString TForm1::Ask(const QString& question, const QStringList& buttons, int defaultButton) {
+  if (AskHook) return AskHook(question, buttons);
+  QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+  box.setObjectName("QuestionBox");
+  QList<QAbstractButton*> added;
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    const auto role = i == 0                    ? QMessageBox::AcceptRole
+                      : i == buttons.size() - 1 ? QMessageBox::RejectRole
+                                                : QMessageBox::DestructiveRole;
+    added << box.addButton(buttons[i], role);
+  }
+  if (!added.isEmpty()) {
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.value(defaultButton)));
+    box.setEscapeButton(added.constLast());
+  }
+  box.exec();
+  const qsizetype clicked = added.indexOf(box.clickedButton());
+  return clicked >= 0 ? buttons[clicked] : buttons.value(buttons.size() - 1);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool close = true;
+  Guarded([this, &close] {
+    if (!HasUnsavedWork()) return;
+    const QString answer =
+        Ask(QStringLiteral("Save the session before closing?"),
+            {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+    if (answer == QStringLiteral("Save")) {
+      SaveImage(SessionFilterIndex);
+      close = !HasUnsavedWork();  // a cancelled or failed save keeps the window
+    } else {
+      close = answer == QStringLiteral("Discard");
+    }
+  });
+  if (close)
+    event->accept();
+  else
+    event->ignore();
 }
 
 void TForm1::ReportSaveError(const QString& message) {
@@ -162,10 +218,27 @@ void TForm1::ReportSaveError(const QString& message) {
 void TForm1::SaveImage(int filterIndex) {
   FSaveFileName =
       QString::fromStdString(ProposedFileName(FSaveFileName.toStdString(), filterIndex));
-  const QString confirmed = RunSaveDialog({FSaveFolder, FSaveFileName, filterIndex});
-  if (confirmed.isEmpty()) return;
-  std::string name = confirmed.toStdString();
-  const TImageFormat format = FormatForFileName(name);
+  const bool session = filterIndex == SessionFilterIndex;
+  TSaveRequest request{FSaveFolder, FSaveFileName, filterIndex,
+                       session ? QStringLiteral("Save session") : QStringLiteral("Save image")};
+  std::string name;
+  TImageFormat format = TImageFormat::Svg;
+  for (;;) {
+    const QString confirmed = RunSaveDialog(request);
+    if (confirmed.isEmpty()) return;
+    name = WithTypeExtension(confirmed.toStdString(), filterIndex, filterIndex);
+    format = FormatForFileName(name, session ? TImageFormat::Session : TImageFormat::Svg);
+    // The question names the file that is written, which may not be the name typed.
+    const QFileInfo written(QString::fromStdString(name));
+    if (!written.exists() || written.isDir() ||
+        Ask(written.fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}, 1) == QStringLiteral("Replace"))
+      break;
+    // Not replaced: back to the dialog with the name as typed.
+    request.Folder = QFileInfo(confirmed).absolutePath();
+    request.FileName = QFileInfo(confirmed).fileName();
+  }
+  QStringList notices;  // of the PDF writer
   try {
     switch (format) {
       case TImageFormat::Png:
@@ -177,13 +250,10 @@ void TForm1::SaveImage(int filterIndex) {
         SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext,
                        FSaveDpi);
         break;
-      case TImageFormat::Pdf: {
-        QStringList notices;
+      case TImageFormat::Pdf:
         for (const std::string& notice : SavePdfFile(FData, FModel.Settings, name, FContext))
           notices << QString::fromStdString(notice);
-        if (!notices.isEmpty()) lbMessage->setText(notices.join(' '));
         break;
-      }
       case TImageFormat::Svg:
         SaveSvgFile(FData, FModel.Settings, name, FContext);
         break;
@@ -199,6 +269,10 @@ void TForm1::SaveImage(int filterIndex) {
   const QString folder = QString::fromStdString(FolderPartOf(name));
   if (!folder.isEmpty()) FSaveFolder = folder;
   FSaveFileName = QString::fromStdString(NamePartOf(name));
+  // What was saved, and how the PDF had to draw its labels.
+  notices.prepend(QStringLiteral("Saved ") + FSaveFileName);
+  lbMessage->setText(notices.join(QStringLiteral(". ")));
+  MarkSaved();
 }
 
 void TForm1::btnCopyImageClick() {

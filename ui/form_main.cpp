@@ -124,10 +124,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addWidget(loPlot, 1);
   root->addWidget(bottom, 1);
 
+  // The status line at the window's bottom, under panel and chart: outside the scrolling
+  // panel, so that a message is in sight on every screen.
+  lbMessage = new TStatusLabel(this);
+  lbMessage->setObjectName("lbMessage");
+  lbMessage->setFixedHeight(20);
+  lbMessage->setContentsMargins(8, 0, 8, 0);
+  lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  root->addWidget(lbMessage);
+
   resize(1024, 975);
   NameControls();
   WireEvents();
   Guarded([this] { FormCreate(); });
+  MarkSaved();
 }
 
 TForm1::~TForm1() {
@@ -166,6 +176,8 @@ void TForm1::BuildCommandBar() {
   btnSaveSVG = button("btnSaveSVG", "Save SVG", "Save image to a SVG vector file (Ctrl+S)");
   btnSavePNG = button("btnSavePNG", "Save PNG",
                       "Save double-sized image to a PNG (pixel-based) image file (Ctrl+Shift+S)");
+  btnSaveSession = button("btnSaveSession", "Save session…",
+                          "Save the data and every setting to a session file (Ctrl+Alt+S)");
   btnClose = button("btnClose", "Close", "Quit (Ctrl+Q)");
 }
 
@@ -279,7 +291,7 @@ void TForm1::BuildSettingsPanel() {
     return c;
   };
   auto combo = [&](const char* name, int x, int width) {
-    auto* c = new QComboBox(current);
+    auto* c = new TComboBox(current);
     c->setObjectName(name);
     Place(c, currentHeight, x, width, 22);
     return c;
@@ -419,22 +431,20 @@ void TForm1::BuildSettingsPanel() {
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
 
-  lbMessage = new TStatusLabel(loLeft);
-  lbMessage->setObjectName("lbMessage");
-  lbMessage->setFixedHeight(20);
-  lbMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  loLeft->SetBottom(lbMessage);
-
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
-  for (const TNamedColor& c : NamedColors()) {
+  for (const TNamedColor& c : ListedColors()) {
     QPixmap swatch(16, 16);
     swatch.fill(QColor::fromRgba(c.Color));
     ccbShared->addItem(QIcon(swatch), QString::fromLatin1(c.Name), c.Color);
   }
   ccbShared->setCurrentIndex(ccbShared->count() - 1);
   ccbShared->setMaxVisibleItems(20);
+  // The open list is wide enough for every name; the closed box keeps its place.
+  ccbShared->view()->setMinimumWidth(ccbShared->view()->sizeHintForColumn(0) +
+                                     ccbShared->view()->verticalScrollBar()->sizeHint().width() +
+                                     8);
   ccbShared->setGeometry(0, 0, 48, 22);
   ccbShared->hide();
 }
@@ -533,6 +543,8 @@ void TForm1::WireEvents() {
   }
   connect(ccbShared, &TSharedColorList::Picked, this, guard(&TForm1::ccbSharedChange));
   connect(ccbShared, &TSharedColorList::Closed, this, guard(&TForm1::ccbSharedExit));
+  connect(ccbShared, &TSharedColorList::RightPressed, this,
+          [this](QPoint at) { Guarded([this, at] { ccbSharedRightPressed(at); }); });
   connect(loLeft, &TStackPanel::Clicked, this, guard(&TForm1::loLeftClick));
   connect(imPlot, &TChartImage::Clicked, this,
           [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
@@ -551,6 +563,7 @@ void TForm1::WireEvents() {
   connect(btnClose, &QPushButton::clicked, this, guard(&TForm1::btnCloseClick));
   connect(btnSaveSVG, &QPushButton::clicked, this, guard(&TForm1::btnSaveSVGClick));
   connect(btnSavePNG, &QPushButton::clicked, this, guard(&TForm1::btnSavePNGClick));
+  connect(btnSaveSession, &QPushButton::clicked, this, guard(&TForm1::btnSaveSessionClick));
   connect(btnCopyImage, &QPushButton::clicked, this, guard(&TForm1::btnCopyImageClick));
   BuildShortcuts();
   BuildOpenActions();
@@ -654,12 +667,13 @@ void TForm1::DrawPlot() {
 }
 
 void TForm1::FitWindowHeight() {
-  // Rows stack from the panel's top; the status label sits at its bottom. The panel fills the
-  // window below the command bar, the data area and the top splitter, all of fixed height,
-  // so the rule holds before the window is first laid out too.
-  const int panelHeight = height() - loMenu->height() - loTop->height() - spTop->height();
-  const int messageTop = panelHeight - lbMessage->height();
-  const int d = loLeft->RowsBottom() - messageTop;
+  // Rows stack from the panel's top; the status label lies under the panel. The panel fills
+  // the window between the command bar, the data area and the top splitter above and the
+  // status label below, all of fixed height, so the rule holds before the window is first
+  // laid out too.
+  const int panelHeight =
+      height() - loMenu->height() - loTop->height() - spTop->height() - lbMessage->height();
+  const int d = loLeft->RowsBottom() - panelHeight;
   // Never taller than the screen leaves room for: the panel scrolls for the rest.
   const int frame = frameGeometry().height() - geometry().height();
   const QRect area = ScreenArea();
@@ -756,7 +770,7 @@ void TForm1::ccbMouseDown(TColorBox* box, Qt::MouseButton button) {
   ccbShared->setGeometry(topLeft.x() - 64, topLeft.y(), box->width() + 64, box->height());
   {
     const QSignalBlocker quiet(ccbShared);
-    ccbShared->setCurrentIndex(SelectNearestColor(NamedColors(), box->Color()));
+    ccbShared->setCurrentIndex(SelectNearestColor(ListedColors(), box->Color()));
   }
   FSharedTarget = box;
   ccbShared->show();
@@ -777,6 +791,18 @@ void TForm1::ccbSharedChange() {
 void TForm1::ccbSharedExit() {
   ccbShared->hide();
   FSharedTarget = nullptr;
+}
+
+void TForm1::ccbSharedRightPressed(QPoint globalPosition) {
+  // The press was meant for what the open list covered: a colour box there gets the list.
+  for (QWidget* w = QApplication::widgetAt(globalPosition); w; w = w->parentWidget()) {
+    if (auto* box = qobject_cast<TColorBox*>(w)) {
+      // Where the platform hands the press on by itself, the list is open for the box already.
+      const bool open = ccbShared->view()->isVisible() && FSharedTarget == box;
+      if (box->isEnabled() && !open) ccbMouseDown(box, Qt::RightButton);
+      return;
+    }
+  }
 }
 
 void TForm1::loLeftClick() { ccbSharedExit(); }
@@ -873,8 +899,8 @@ void TForm1::Grid1GetValue(int column, int row, QVariant& value) const {
 }
 
 void TForm1::btnPasteClick() {
-  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
   TakeInputText(GetClipboardText());
+  SetDocumentTitle(QString());
 }
 
 void TForm1::TakeInputText(const QString& text) {

@@ -82,6 +82,8 @@ class TForm1 : public QWidget {
   // An item of the shared list was picked / the list closed without a pick.
   void ccbSharedChange();
   void ccbSharedExit();
+  // A right press on the open list, at a point of the screen.
+  void ccbSharedRightPressed(QPoint globalPosition);
   TColorBox* SharedColorTarget() const { return FSharedTarget; }
   // A click on the panel's background.
   void loLeftClick();
@@ -92,9 +94,12 @@ class TForm1 : public QWidget {
   // ---- getting the chart out (ui/form_export.cpp) ----
   // The save flow: propose a name for the button's type, ask the dialog, write the format the
   // confirmed name's extension asks for, then remember its folder and name for the next save.
+  // The session filter index asks in a dialog of its own title ("Save session"), and a name of
+  // no known type is written as a session there.
   void SaveImage(int filterIndex);
   void btnSaveSVGClick();
   void btnSavePNGClick();
+  void btnSaveSessionClick();
   // The chart on the clipboard as PNG (as shown), SVG and a double-size bitmap on white.
   void btnCopyImageClick();
   // What the save dialog is asked; it answers the confirmed file name, or nothing.
@@ -102,9 +107,16 @@ class TForm1 : public QWidget {
     QString Folder;
     QString FileName;
     int FilterIndex = 1;
+    QString Title;
   };
   // Tests answer the dialog here; without it the desktop's save dialog is shown.
   std::function<QString(const TSaveRequest&)> SaveDialogHook;
+  // A question with its buttons; the answer is the button's text, or the last button's when
+  // the box is closed. Tests answer here; otherwise a message box.
+  QString Ask(const QString& question, const QStringList& buttons, int defaultButton = 0);
+  std::function<QString(const QString&, const QStringList&)> AskHook;
+  // Whether data or controls differ from what was last saved or opened (or shown at start).
+  bool HasUnsavedWork();
   QString SaveFolder() const { return FSaveFolder; }
   QString SaveFileName() const { return FSaveFileName; }
   // The resolution of PNG, TIFF and JPEG files, chosen in the save dialog and kept for the
@@ -156,7 +168,8 @@ class TForm1 : public QWidget {
 
   // ---- controls, named as the window's controls are named everywhere ----
   QWidget* loMenu;
-  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG, *btnCopyImage;
+  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG, *btnCopyImage,
+      *btnSaveSession;
   QWidget* loTop;
   QTableView* Grid1;
   TSplitter* spMemo;
@@ -218,10 +231,18 @@ class TForm1 : public QWidget {
   // After a drawing caused by the user: a new undo step when data or controls differ from the
   // last step (a dragged bar counts once, when it is let go).
   void RecordUndoStep();
+  void ShowUndoStep(int at);
   void showEvent(QShowEvent* event) override;
+  // With unsaved work: "Save the session before closing?" (Save / Discard / Cancel).
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   QString RunSaveDialog(const TSaveRequest& request);
+  // The window's title for the file the data came from (none: pasted or the sample). The
+  // title and the status line belong to the undo step the action left.
+  void SetDocumentTitle(const QString& fileName);
+  // What was just saved or opened is the state that closing compares with.
+  void MarkSaved();
   void ReportSaveError(const QString& message);
   // Accessible names and descriptions of every control of the panel.
   void NameControls();
@@ -257,7 +278,11 @@ class TForm1 : public QWidget {
     QString Input;
     TFormatSettings Format{};
     TPanel Panel;
+    QString Status, Title;  // shown again with the state
+    bool SameState(const TUndoStep& other) const;
   };
+  TUndoStep CurrentStep();
+  TUndoStep FSaved;  // the state last saved or opened
   std::vector<TUndoStep> FUndo;
   int FUndoAt = -1;                    // the step the window shows
   bool FRestoring = false;             // drawings of a restore are no user action

@@ -38,12 +38,15 @@ void TForm1::BuildOpenActions() {
 
 void TForm1::OpenDataFile(const QString& fileName) {
   const std::string name = QFile::encodeName(fileName).toStdString();
+  // A file opened into a window with nothing unsaved leaves nothing unsaved.
+  const bool wasSaved = !HasUnsavedWork();
   if (IsSessionFileName(name)) {
     // Read whole first: a broken or newer session changes nothing and says why.
     const TSession session = ReadSessionFile(name);
     RestoreSession(session);
-    setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
+    SetDocumentTitle(QFileInfo(fileName).fileName());
     FOpenFolder = QFileInfo(fileName).absolutePath();
+    MarkSaved();
     return;
   }
   // Read first: a file that cannot be read changes nothing.
@@ -52,7 +55,6 @@ void TForm1::OpenDataFile(const QString& fileName) {
   // A CSV row may span lines of the file: the rows left out are named by the file's lines.
   FInputLines = {text, in.Lines};
   TakeInputText(text);
-  setWindowTitle(QStringLiteral("Pellmark, 0.1 beta - ") + QFileInfo(fileName).fileName());
   FOpenFolder = QFileInfo(fileName).absolutePath();
   // How the file was read (not UTF-8, a quote never closed) goes before the parse's notice.
   if (const std::string notice = InputNotice(in, QFileInfo(fileName).fileName().toStdString());
@@ -60,6 +62,9 @@ void TForm1::OpenDataFile(const QString& fileName) {
     const std::string report = ParseReportMessage(FData.Report);
     lbMessage->setText(QString::fromStdString(report.empty() ? notice : notice + ". " + report));
   }
+  // After the notice: title and status line go with this state into undo.
+  SetDocumentTitle(QFileInfo(fileName).fileName());
+  if (wasSaved) MarkSaved();
 }
 
 QString TForm1::AskFileToOpen(const QString& caption, const QString& filter) {
@@ -87,8 +92,8 @@ void TForm1::dropEvent(QDropEvent* event) {
     if (mime->hasUrls() && mime->urls().constFirst().isLocalFile()) {
       OpenDataFile(mime->urls().constFirst().toLocalFile());
     } else if (mime->hasText()) {
-      setWindowTitle(QStringLiteral("Pellmark, 0.1 beta"));
       TakeInputText(mime->text());
+      SetDocumentTitle(QString());
     }
   });
   event->acceptProposedAction();

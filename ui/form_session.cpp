@@ -69,23 +69,29 @@ void TForm1::OpenSessionClick() {
   if (!fileName.isEmpty()) OpenDataFile(fileName);
 }
 
+bool TForm1::TUndoStep::SameState(const TUndoStep& other) const {
+  // Comparing the shared text first keeps a step cheap for large data.
+  const bool sameInput = Input.isSharedWith(other.Input) || Input == other.Input;
+  return sameInput && Panel == other.Panel &&
+         Format.DecimalSeparator == other.Format.DecimalSeparator;
+}
+
+TForm1::TUndoStep TForm1::CurrentStep() {
+  TUndoStep step;
+  step.Input = memoInput->Text();
+  step.Format = FFormat;
+  step.Panel = FModel.Panel;
+  step.Status = lbMessage->text();
+  step.Title = windowTitle();
+  return step;
+}
+
 void TForm1::RecordUndoStep() {
   if (FRestoring || FUpdateLock > 0) return;
   for (const TTrackBar* bar : Bars)
     if (bar && bar->isSliderDown()) return;
-  const QString& input = memoInput->Text();
-  if (FUndoAt >= 0) {
-    const TUndoStep& last = FUndo[static_cast<size_t>(FUndoAt)];
-    // Comparing the shared text first keeps a step cheap for large data.
-    const bool sameInput = input.isSharedWith(last.Input) || input == last.Input;
-    if (sameInput && last.Panel == FModel.Panel &&
-        last.Format.DecimalSeparator == FFormat.DecimalSeparator)
-      return;
-  }
-  TUndoStep step;
-  step.Input = input;
-  step.Format = FFormat;
-  step.Panel = FModel.Panel;
+  TUndoStep step = CurrentStep();
+  if (FUndoAt >= 0 && FUndo[static_cast<size_t>(FUndoAt)].SameState(step)) return;
   FUndo.resize(static_cast<size_t>(FUndoAt + 1));  // a new action ends the redo branch
   FUndo.push_back(std::move(step));
   if (FUndo.size() > MaxUndoSteps + 1) FUndo.erase(FUndo.begin());
@@ -94,26 +100,45 @@ void TForm1::RecordUndoStep() {
 
 void TForm1::Undo() {
   if (FUndoAt <= 0) return;
-  --FUndoAt;
-  const TUndoStep& s = FUndo[static_cast<size_t>(FUndoAt)];
-  FRestoring = true;
-  struct TEnd {
-    bool& Flag;
-    ~TEnd() { Flag = false; }
-  } end{FRestoring};
-  RestoreSession(TSession{s.Input.toStdString(), s.Format, s.Panel});
+  ShowUndoStep(FUndoAt - 1);
 }
 
 void TForm1::Redo() {
   if (FUndoAt + 1 >= static_cast<int>(FUndo.size())) return;
-  ++FUndoAt;
-  const TUndoStep& s = FUndo[static_cast<size_t>(FUndoAt)];
-  FRestoring = true;
-  struct TEnd {
-    bool& Flag;
-    ~TEnd() { Flag = false; }
-  } end{FRestoring};
-  RestoreSession(TSession{s.Input.toStdString(), s.Format, s.Panel});
+  ShowUndoStep(FUndoAt + 1);
+}
+
+void TForm1::ShowUndoStep(int at) {
+  FUndoAt = at;
+  const TUndoStep s = FUndo[static_cast<size_t>(at)];
+  {
+    FRestoring = true;
+    struct TEnd {
+      bool& Flag;
+      ~TEnd() { Flag = false; }
+    } end{FRestoring};
+    RestoreSession(TSession{s.Input.toStdString(), s.Format, s.Panel});
+  }
+  // The texts as they were with this state: no "Subgroup is hidden" over a shown subgroup, no
+  // session's name over data it did not hold.
+  lbMessage->setText(s.Status);
+  setWindowTitle(s.Title);
+}
+
+void TForm1::SetDocumentTitle(const QString& fileName) {
+  const QString base = QStringLiteral("Pellmark, 0.1 beta");
+  setWindowTitle(fileName.isEmpty() ? base : base + QStringLiteral(" - ") + fileName);
+  if (FUndoAt < 0) return;
+  TUndoStep& step = FUndo[static_cast<size_t>(FUndoAt)];
+  step.Status = lbMessage->text();
+  step.Title = windowTitle();
+}
+
+void TForm1::MarkSaved() { FSaved = CurrentStep(); }
+
+bool TForm1::HasUnsavedWork() {
+  CapturePanel(*this, FModel.Panel);
+  return !FSaved.SameState(CurrentStep());
 }
 
 }  // namespace pellmark

@@ -8,8 +8,22 @@ namespace pellmark {
 
 QString ProductName() {
   QString name = QCoreApplication::applicationName();
-  if (name.isEmpty()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  // Unless the program set one, Qt names the application after the program's file, extension
+  // and all.
+  const QString program = QCoreApplication::instance()
+                              ? QFileInfo(QCoreApplication::arguments().value(0)).fileName()
+                              : QString();
+  if (name.isEmpty() || name == program) {
+    name = program;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot > 0) name.truncate(dot);
+  }
   return name.isEmpty() ? QStringLiteral("pellmark") : name;
+}
+
+void SetProductNames() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Velquor"));
+  QCoreApplication::setApplicationName(QStringLiteral("Pellmark"));
 }
 
 TPrefFile::TPrefFile(const QString& folder, const QString& name) {
@@ -19,6 +33,11 @@ TPrefFile::TPrefFile(const QString& folder, const QString& name) {
   } else if (name.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive)) {
     FSettings = std::make_unique<QSettings>(
         QDir(QCoreApplication::applicationDirPath()).filePath(name), QSettings::IniFormat);
+  } else if (name.isEmpty()) {
+    // Without an organisation the product alone names the store, never "Unknown Organization".
+    const QString organisation = QCoreApplication::organizationName();
+    FSettings = std::make_unique<QSettings>(organisation.isEmpty() ? ProductName() : organisation,
+                                            organisation.isEmpty() ? QString() : ProductName());
   } else {
     // "Company\Product": the native store of that organisation and application.
     QString path = name;

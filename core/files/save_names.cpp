@@ -44,9 +44,19 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
+std::string FilterExtension(int filterIndex) {
+  const auto& filters = SaveFilters();
+  if (filterIndex < 1 || static_cast<size_t>(filterIndex) > filters.size()) return {};
+  const std::string& patterns = filters[static_cast<size_t>(filterIndex) - 1].second;
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  if (first.size() < 3 || first.compare(0, 2, "*.") != 0 || first == "*.*") return {};
+  return first.substr(1);
+}
+
 std::string ProposedFileName(std::string_view currentName, int filterIndex) {
-  const char* ext = filterIndex == PngFilterIndex ? ".png" : ".svg";
-  if (currentName.empty()) return std::string("Untitled") + ext;
+  std::string ext = FilterExtension(filterIndex);
+  if (ext.empty()) ext = ".svg";
+  if (currentName.empty()) return "Untitled" + ext;
   return WithoutExtension(currentName) + ext;
 }
 
@@ -62,17 +72,27 @@ bool FormatByName(std::string_view name, TImageFormat& format) {
   return format != TImageFormat::Svg;
 }
 
-TImageFormat FormatForFileName(std::string& fileName) {
+std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex,
+                              int proposedFilterIndex) {
+  if (NamePartOf(fileName).empty() || !ExtensionOf(fileName).empty()) return std::string(fileName);
+  std::string ext = FilterExtension(selectedFilterIndex);
+  if (ext.empty()) ext = FilterExtension(proposedFilterIndex);
+  if (ext.empty()) ext = ".svg";
+  return std::string(fileName) + ext;
+}
+
+TImageFormat FormatForFileName(std::string& fileName, TImageFormat fallback) {
   const std::string ext = Lower(ExtensionOf(fileName));
   if (ext == ".png") return TImageFormat::Png;
   if (ext == ".tif" || ext == ".tiff") return TImageFormat::Tiff;
   if (ext == ".jpg" || ext == ".jpeg") return TImageFormat::Jpeg;
   if (ext == ".pdf") return TImageFormat::Pdf;
   if (ext == ".pellmark") return TImageFormat::Session;
-  // A name that ends in a folder stays as it is, for the save to refuse; no hidden ".svg".
-  if (ext != ".svg" && !NamePartOf(fileName).empty())
-    fileName = WithoutExtension(fileName) + ".svg";
-  return TImageFormat::Svg;
+  if (ext == ".svg") return TImageFormat::Svg;
+  // A name that ends in a folder stays as it is, for the save to refuse; no hidden extension.
+  const std::string written = fallback == TImageFormat::Session ? ".pellmark" : ".svg";
+  if (!NamePartOf(fileName).empty()) fileName = WithoutExtension(fileName) + written;
+  return fallback == TImageFormat::Session ? TImageFormat::Session : TImageFormat::Svg;
 }
 
 }  // namespace pellmark

@@ -1,7 +1,10 @@
 #include "core/panel/named_colors.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace pellmark {
 
@@ -163,6 +166,24 @@ int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF
 }  // namespace
 
 std::span<const TNamedColor> NamedColors() { return {std::begin(Colors), std::end(Colors)}; }
+
+std::span<const TNamedColor> ListedColors() {
+  static const std::vector<TNamedColor> listed = [] {
+    std::vector<TNamedColor> kept;
+    for (const TNamedColor& c : Colors) {
+      std::string gray = c.Name;
+      const size_t grey = gray.find("grey");
+      if (grey != std::string::npos) gray.replace(grey, 4, "gray");
+      const bool second = grey != std::string::npos &&
+                          std::any_of(kept.begin(), kept.end(), [&](const TNamedColor& k) {
+                            return gray == k.Name && k.Color == c.Color;
+                          });
+      if (!second) kept.push_back(c);
+    }
+    return kept;
+  }();
+  return listed;
+}
 
 int SelectNearestColor(std::span<const TNamedColor> items, uint32_t color) {
   int best = 0;

@@ -426,5 +426,29 @@ TEST(NamedColors, NearestByChannelDistanceFirstWins) {
   EXPECT_EQ(SelectNearestColor({}, 0xFF123456), 0);
 }
 
+// The window's list drops the second spellings of the greys; every colour still finds the same
+// nearest colour, over a grid of the colour cube and around every named colour.
+TEST(NamedColors, ListedColorsGiveTheSameNearestColour) {
+  const auto all = NamedColors();
+  const auto listed = ListedColors();
+  EXPECT_EQ(all.size() - listed.size(), 7u);
+  for (const TNamedColor& c : listed)
+    EXPECT_EQ(std::string(c.Name).find("grey"), std::string::npos);
+  EXPECT_STREQ(listed.back().Name, "null");
+  auto colourOf = [](std::span<const TNamedColor> items, uint32_t c) {
+    return items[static_cast<size_t>(SelectNearestColor(items, c))].Color;
+  };
+  std::vector<uint32_t> probes;
+  for (uint32_t r = 0; r < 256; r += 15)
+    for (uint32_t g = 0; g < 256; g += 15)
+      for (uint32_t b = 0; b < 256; b += 15) probes.push_back(0xFF000000u | r << 16 | g << 8 | b);
+  for (const TNamedColor& c : all)
+    for (uint32_t d : {0u, 1u, 0x010101u}) {
+      probes.push_back(c.Color + d);
+      probes.push_back(c.Color - d);
+    }
+  for (uint32_t p : probes) ASSERT_EQ(colourOf(all, p), colourOf(listed, p)) << std::hex << p;
+}
+
 }  // namespace
 }  // namespace pellmark

@@ -12,6 +12,41 @@ TEST(SaveNames, ProposedNameFollowsTheButton) {
   EXPECT_EQ(ProposedFileName("b", SvgFilterIndex), "b.svg");
   EXPECT_EQ(ProposedFileName("fig.v2.tiff", SvgFilterIndex), "fig.v2.svg");
   EXPECT_EQ(ProposedFileName("/home/u/my.charts/fig", PngFilterIndex), "/home/u/my.charts/fig.png");
+  EXPECT_EQ(ProposedFileName("fig.png", SessionFilterIndex), "fig.pellmark");
+  EXPECT_EQ(ProposedFileName("", SessionFilterIndex), "Untitled.pellmark");
+}
+
+// A typed name without an extension is written as the type the user saw: the selected file
+// type's, or the button's when "All files" is selected; never SVG behind a "Save PNG".
+TEST(SaveNames, NameWithoutExtensionTakesTheTypesExtension) {
+  struct Case {
+    std::string typed;
+    int selected, proposed;
+    std::string named;
+    TImageFormat format;
+  } cases[] = {
+      {"/d/figure3", PngFilterIndex, PngFilterIndex, "/d/figure3.png", TImageFormat::Png},
+      {"/d/figure3", 5, PngFilterIndex, "/d/figure3.pdf", TImageFormat::Pdf},
+      {"/d/figure3", 3, SvgFilterIndex, "/d/figure3.tif", TImageFormat::Tiff},
+      {"/d/figure3", 4, SvgFilterIndex, "/d/figure3.jpg", TImageFormat::Jpeg},
+      {"/d/figure3", 7, PngFilterIndex, "/d/figure3.png", TImageFormat::Png},
+      {"/d/figure3", 7, SvgFilterIndex, "/d/figure3.svg", TImageFormat::Svg},
+      {"/d/figure3", SessionFilterIndex, SvgFilterIndex, "/d/figure3.pellmark",
+       TImageFormat::Session},
+      {"/my.d/figure3", PngFilterIndex, PngFilterIndex, "/my.d/figure3.png", TImageFormat::Png},
+      {"/d/figure3.svg", PngFilterIndex, PngFilterIndex, "/d/figure3.svg", TImageFormat::Svg},
+      {"/d/b.txt", PngFilterIndex, PngFilterIndex, "/d/b.txt", TImageFormat::Svg},
+      {"/d/", PngFilterIndex, PngFilterIndex, "/d/", TImageFormat::Svg},
+  };
+  for (const Case& c : cases) {
+    std::string name = WithTypeExtension(c.typed, c.selected, c.proposed);
+    EXPECT_EQ(name, c.named) << c.typed << " " << c.selected;
+    EXPECT_EQ(FormatForFileName(name), c.format) << c.typed << " " << c.selected;
+  }
+  EXPECT_EQ(FilterExtension(3), ".tif");
+  EXPECT_EQ(FilterExtension(7), "");
+  EXPECT_EQ(FilterExtension(0), "");
+  EXPECT_EQ(FilterExtension(8), "");
 }
 
 TEST(SaveNames, FormatByTheLowerCasedExtension) {
@@ -39,6 +74,13 @@ TEST(SaveNames, FormatByTheLowerCasedExtension) {
     EXPECT_EQ(FormatForFileName(name), c.format) << c.name;
     EXPECT_EQ(name, c.written) << c.name;
   }
+  // The session dialog writes a session for a name of no known type.
+  std::string name = "notes.txt";
+  EXPECT_EQ(FormatForFileName(name, TImageFormat::Session), TImageFormat::Session);
+  EXPECT_EQ(name, "notes.pellmark");
+  name = "fig.PNG";
+  EXPECT_EQ(FormatForFileName(name, TImageFormat::Session), TImageFormat::Png);
+  EXPECT_EQ(name, "fig.PNG");
 }
 
 TEST(SaveNames, FolderAndNameParts) {

@@ -4,6 +4,8 @@ or a user's assistive tool would: controls are found by their accessible names, 
 read back; nothing is clicked at pixel positions.
 
   atspi_driver.py wait                      until the application's window is in the tree
+  atspi_driver.py showing NAME              until the control is shown (exit status 1 if it is
+                                            not within 10 s)
   atspi_driver.py press NAME                the control's default action (a button's press)
   atspi_driver.py text NAME                 prints the control's text (edits, labels)
   atspi_driver.py set-text NAME VALUE       replaces an edit's text and confirms it (Enter)
@@ -11,6 +13,11 @@ read back; nothing is clicked at pixel positions.
   atspi_driver.py extents NAME              prints the control's "x y width height" on screen
   atspi_driver.py scroll-end NAME           moves a scroll bar (or the first scroll bar inside
                                             the named control) to its end
+  atspi_driver.py focus NAME                gives the control the keyboard focus
+  atspi_driver.py value NAME                prints a slider's value as assistive tools get it
+  atspi_driver.py set-value NAME VALUE      sets a slider's value as assistive tools do
+  atspi_driver.py open-list NAME ITEM       opens a list box and prints "x y", the centre of
+                                            its item ITEM on screen, for a click to pick it
 
 NAME matches the accessible name exactly; with a leading "~" it matches a prefix; written as
 "ROLE|NAME" (e.g. "text|File name:") the role must match too. Controls that share a caption
@@ -66,14 +73,24 @@ def matches(a, name):
     return n.startswith(name[1:]) if name.startswith("~") else n == name
 
 
-def find(name, timeout=10.0):
+def showing(a):
+    try:
+        return a.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:  # gone meanwhile
+        return False
+
+
+def find(name, timeout=10.0, shown=False):
     end = time.time() + timeout
     while time.time() < end:
         root = app_root(timeout=max(0.1, end - time.time()))
         if root is not None:
             for a in walk(root):
-                if matches(a, name):
-                    return a
+                try:
+                    if matches(a, name) and (not shown or showing(a)):
+                        return a
+                except Exception:  # a control that went away while looking at it
+                    continue
         time.sleep(0.1)
     return None
 
@@ -103,6 +120,8 @@ def main(argv):
         return 0
     if len(argv) < 3:
         return 2
+    if cmd == "showing":
+        return 0 if find(argv[2], shown=True) is not None else 1
     a = find(argv[2])
     if a is None:
         print(f"atspi_driver: no control named {argv[2]!r}", file=sys.stderr)
@@ -128,6 +147,26 @@ def main(argv):
             return 1
         value = bars[0].queryValue()
         value.currentValue = value.maximumValue
+        return 0
+    if cmd == "focus":
+        return 0 if a.queryComponent().grabFocus() else 1
+    if cmd == "value":
+        print(f"{a.queryValue().currentValue:g}")
+        return 0
+    if cmd == "set-value" and len(argv) >= 4:
+        a.queryValue().currentValue = float(argv[3])
+        return 0
+    if cmd == "open-list" and len(argv) >= 4:
+        action = a.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("ShowMenu") if "ShowMenu" in names else 0)
+        item = find(f"list item|{argv[3]}")
+        if item is None:
+            print(f"atspi_driver: no item {argv[3]!r}", file=sys.stderr)
+            return 1
+        time.sleep(0.3)  # the list is placed once it is open
+        e = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(e.x + e.width // 2, e.y + e.height // 2)
         return 0
     if cmd == "set-text" and len(argv) >= 4:
         a.queryEditableText().setTextContents(argv[3])

@@ -4,7 +4,9 @@
 # selection and the chart on screen changes, the window follows the number of subgroup rows,
 # "Copy image" puts three types that xclip reads back, "Save SVG" writes through the dialog
 # what `pellmark render` writes (SVG, and PDF for a name ending in .pdf), and "Close" ends the
-# program. After the saving, the presets and the small buttons of the settings panel, a double
+# program (after asking to save the session, since the work was not saved). A name without an
+# extension is saved as the type chosen, and replacing a file asks about the file written.
+# After the saving, the presets and the small buttons of the settings panel, a double
 # click on a subgroup row's label and a click on the chart act as a user sees them, edits and
 # the status line read back by name;
 # Ctrl+Z and Ctrl+Y take the last preset back and forth.
@@ -117,6 +119,70 @@ expect_text() {
   done
   expect_eq "$name" "$got" "$want"
 }
+# Waits until a control of that name is shown; until it has left the tree; until the save
+# dialog's window is up.
+wait_for() { $DRIVER showing "$1"; }  # the driver waits up to 10 s
+gone() {
+  for _ in $(seq 40); do
+    $DRIVER names 2>/dev/null | grep -qF "${1#*|~}" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+dialog_up() {
+  for _ in $(seq 40); do
+    [ -n "$(xdotool search --onlyvisible --name "^Save image$")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A name typed without an extension is saved as the type the user sees: the button's, or the
+# file type chosen in the dialog. The status line says what was saved.
+save_through_dialog "Save PNG" "$WORK/figure3"
+expect_eq "PNG for a bare name" "$(identify -format '%m' "$WORK/figure3.png" 2>&1)" "PNG"
+expect_eq "no SVG behind Save PNG" "$(ls "$WORK" | grep -c '^figure3\.svg$')" "0"
+expect_text "Status" "Saved figure3.png"
+timeout 30 $DRIVER press "Save PNG" &
+press_pid=$!
+xdotool mousemove $($DRIVER open-list "combo box|~Portable Network Graphics" "PDF files (*.pdf)") click 1
+$DRIVER set-text "text|File name:" "$WORK/figure4" || bad "no file name field in the save dialog"
+$DRIVER press "push button|Save" || bad "no Save button in the save dialog"
+wait "$press_pid"
+for _ in $(seq 20); do [ -s "$WORK/figure4.pdf" ] && break; sleep 0.25; done
+expect_eq "PDF for a bare name with PDF chosen" "$(head -c 5 "$WORK/figure4.pdf" 2>&1)" "%PDF-"
+
+# A name of another type is written as SVG; replacing that file is asked about, by its name.
+save_through_dialog "Save SVG" "$WORK/figure_v2.txt"
+expect_eq "other type written as SVG" "$(head -c 4 "$WORK/figure_v2.svg" 2>&1)" "<svg"
+printf 'mine' >"$WORK/figure_v2.svg"
+# save_asking ANSWER: saves figure_v2.txt through the dialog, answers the question about
+# figure_v2.svg; "Cancel" goes back to the dialog, which is then cancelled too.
+save_asking() {
+  local press_pid question="label|~figure_v2.svg already exists."
+  timeout 30 $DRIVER press "Save SVG" &
+  press_pid=$!
+  dialog_up
+  $DRIVER set-text "text|File name:" "$WORK/figure_v2.txt"
+  $DRIVER press "push button|Save"
+  if wait_for "$question"; then
+    ok
+    $DRIVER press "push button|$1"
+    gone "$question"
+    if [ "$1" = "Cancel" ]; then
+      dialog_up || bad "the dialog did not come back"
+      $DRIVER press "push button|Cancel"
+    fi
+  else
+    bad "no question before replacing figure_v2.svg"
+  fi
+  wait "$press_pid"
+  for _ in $(seq 40); do [ -z "$(xdotool search --name "^Save image$")" ] && break; sleep 0.1; done
+}
+save_asking Cancel
+expect_eq "declined: file kept" "$(cat "$WORK/figure_v2.svg")" "mine"
+save_asking Replace
+expect_eq "replaced" "$(head -c 4 "$WORK/figure_v2.svg" 2>&1)" "<svg"
 
 # The pasted block: largest value 7. The automatic range comes back with "✷".
 auto_high=$($DRIVER text "Maximum of Y")
@@ -178,8 +244,25 @@ expect_text "Minimum of Y" "-80"
 xdotool key --clearmodifiers ctrl+y
 expect_text "Minimum of Y" "0"
 
-$DRIVER press "Close" || bad "no button named Close: $($DRIVER names 2>&1 | head -n 12 | tr '\n' ';')"
+# Work not saved: "Close" asks first. Cancel keeps the window; Save writes a session through
+# the session dialog and then closes.
+timeout 30 $DRIVER press "Close" &
+press_pid=$!
+wait_for "label|Save the session before closing?" || bad "closing with unsaved work asked nothing"
+$DRIVER press "push button|Cancel"
+wait "$press_pid"
+sleep 0.5
+if kill -0 "$app_pid" 2>/dev/null; then ok; else bad "Cancel ended the program"; fi
+timeout 30 $DRIVER press "Close" &
+press_pid=$!
+wait_for "label|Save the session before closing?" && $DRIVER press "push button|Save"
+for _ in $(seq 40); do xdotool search --name "^Save session$" >/dev/null && break; sleep 0.25; done
+$DRIVER set-text "text|File name:" "$WORK/closing" || bad "no session dialog after Save"
+$DRIVER press "push button|Save"
+wait "$press_pid"
 for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
+expect_contains "session saved on closing" "$(head -c 200 "$WORK/closing.pellmark" 2>&1)" \
+  "pellmark-session"
 if kill -0 "$app_pid" 2>/dev/null; then
   bad "Close did not end the program"
 else

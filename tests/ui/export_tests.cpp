@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <vector>
 
 #include "ui/clipboard.h"
 #include "ui/preferences.h"
@@ -13,6 +14,8 @@
 using namespace pellmark;
 
 namespace {
+QTemporaryDir* gHome = nullptr;
+
 uint32_t LE(const QByteArray& b, int at, int size) {
   uint32_t v = 0;
   for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
@@ -110,7 +113,42 @@ class ExportTests : public QObject {
     QCOMPARE(TPrefFile("Pellmark.INI").Location(),
              QDir(QCoreApplication::applicationDirPath()).filePath("Pellmark.INI"));
   }
+
+  // Without a name a store is named after the product: the program's file name without its
+  // extension (this test runs as "pref.bin"), or the names the program sets for itself; never
+  // "Unknown Organization".
+  void storesWithoutANameAreTheProducts() {
+    QCOMPARE(ProductName(), QString("pref"));
+    QTemporaryDir dir;
+    QCOMPARE(TPrefFile(dir.path(), QString()).Location(), dir.filePath("pref"));
+    QCOMPARE(TPrefFile(QString(), QString()).Location(), gHome->filePath(".config/pref.conf"));
+
+    SetProductNames();
+    QCOMPARE(ProductName(), QString("Pellmark"));
+    QCOMPARE(TPrefFile(dir.path(), QString()).Location(), dir.filePath("Pellmark"));
+    QCOMPARE(TPrefFile(QString(), QString()).Location(),
+             gHome->filePath(".config/Velquor/Pellmark.conf"));
+    // The window's own store keeps its name.
+    QCOMPARE(TPrefFile("Velquor\\Pell Mark").Location(),
+             gHome->filePath(".config/Velquor/Pell Mark.conf"));
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QString());
+    QCOMPARE(ProductName(), QString("pref"));
+  }
 };
 
-QTEST_GUILESS_MAIN(ExportTests)
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  gHome = &home;
+  qputenv("HOME", home.path().toUtf8());
+  qunsetenv("XDG_CONFIG_HOME");
+  // Started as a program file named pref.bin.
+  QByteArray program = QFile::encodeName(QDir(home.path()).filePath("pref.bin"));
+  std::vector<char*> args(argv, argv + argc);
+  args[0] = program.data();
+  int count = argc;
+  QCoreApplication app(count, args.data());
+  ExportTests t;
+  return QTest::qExec(&t, count, args.data());
+}
 #include "export_tests.moc"

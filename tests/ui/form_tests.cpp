@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: start-up, reading the panel, the update lock,
 // pasting data and a decimal-comma locale.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -65,8 +67,9 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QRect last = form.loSymbolMinGap->geometry();
-  QCOMPARE(last.y() + last.height(), form.lbMessage->geometry().y());
+  const QWidget* last = form.loSymbolMinGap;
+  QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
+           form.lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
 
 }  // namespace
@@ -764,6 +767,88 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.Settings().TickColor, tick);
   }
 
+  // A message longer than the status line is cut with "…", and whole in the tooltip and the
+  // accessible text; it never makes the window wider.
+  void longMessagesAreCutVisibly() {
+    TForm1& f = *form;
+    auto* status = qobject_cast<TStatusLabel*>(f.lbMessage);
+    QVERIFY(status);
+    const int width = f.width();
+    QString message = "12 rows with text in a number column were left out (first: row 17";
+    while (message.size() < 400) message += ", row " + QString::number(message.size());
+    message += ")";
+    Paste(f, "a\tb\n1\t2\n");
+    f.lbMessage->setText(message);
+    QApplication::processEvents();
+    QCOMPARE(f.width(), width);
+    QVERIFY(status->ShownText().endsWith(QChar(0x2026)));
+    QVERIFY(status->ShownText().size() < message.size());
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->ShownText()) <=
+            status->contentsRect().width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &help);
+    QCOMPARE(QToolTip::text(), message);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), message);
+
+    // A message that fits is shown whole, without a tooltip.
+    QToolTip::hideText();
+    f.lbMessage->setText("Gap between groups = 40%");
+    QCOMPARE(status->ShownText(), QString("Gap between groups = 40%"));
+    QApplication::sendEvent(status, &help);
+    QTRY_VERIFY(!QToolTip::isVisible());
+  }
+
+  // With the list open, a right click elsewhere (beside the list or on it) picks nothing: the
+  // list opens for the colour box under the pointer. The list shows about 20 rows and scrolls.
+  void rightClickWhileTheListIsOpen() {
+    TForm1& f = *form;
+    QTest::mouseClick(f.ccbAxis, Qt::RightButton);
+    QAbstractItemView* view = f.ccbShared->view();
+    QWidget* popup = view->parentWidget();
+    QTRY_VERIFY(view->isVisible());
+    const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+    QVERIFY2(rows >= 18 && rows <= 21, qPrintable(QString::number(rows)));
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    for (int i = 0; i < f.ccbShared->count(); ++i)
+      QVERIFY(view->visualRect(f.ccbShared->model()->index(i, 0)).width() >=
+              view->fontMetrics().horizontalAdvance(f.ccbShared->itemText(i)));
+    QCOMPARE(f.ccbShared->findText("darkgrey"), -1);
+    QVERIFY(f.ccbShared->findText("darkgray") >= 0);
+
+    // Pressed and released beside the list, over the tick box: as Qt hands the list a click
+    // outside it.
+    const uint32_t axis = f.ccbAxis->Color(), tick = f.ccbTick->Color();
+    const QPoint onTick = popup->mapFromGlobal(f.ccbTick->mapToGlobal(f.ccbTick->rect().center()));
+    QVERIFY(!popup->rect().contains(onTick));
+    QTest::mousePress(popup, Qt::RightButton, {}, onTick);
+    QTest::mouseRelease(popup, Qt::RightButton, {}, onTick);
+    QTRY_COMPARE(f.SharedColorTarget(), f.ccbTick);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(f.ccbShared->geometry().top(),
+             f.loLeft->mapFromGlobal(f.ccbTick->mapToGlobal(QPoint(0, 0))).y());
+    // Released on the list's items, the right button picks nothing either.
+    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
+    const QPoint red =
+        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, red);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, red);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(f.ccbAxis->Color(), axis);
+    QCOMPARE(f.ccbTick->Color(), tick);
+    QCOMPARE(f.Settings().TickColor, tick);
+
+    // The left button still picks.
+    QTest::mouseClick(f.ccbTick, Qt::RightButton);
+    QTRY_VERIFY(view->isVisible());
+    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
+    const QPoint redAgain =
+        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, redAgain);
+    QTRY_COMPARE(f.Settings().TickColor, 0xFFFF0000u);
+    QCOMPARE(f.ccbAxis->Color(), axis);
+  }
+
   void clickOnTheChartReadsTheValue() {
     TForm1& f = *form;
     const QRectF picture = f.imPlot->PictureRect();
@@ -806,6 +891,95 @@ class PanelBehaviourTests : public WindowFixture {
     QTest::mouseDClick(f.lbSubgroup[1], Qt::LeftButton);
     QCOMPARE(f.Settings().GroupGap, 0.35f);
     QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
+  }
+
+  // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
+  // toggles it, and assistive tools find a "Toggle" action on it.
+  void hidingWithoutAMouse() {
+    TForm1& f = *form;
+    const QString hidden = "Subgroup is hidden. Double click again to show it.";
+    QWidget* label = f.lbSubgroup[1];
+    QVERIFY(label->focusPolicy() & Qt::TabFocus);
+    f.lbSubgroup[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label);  // symbol list, colour, size bar, next row
+    QTest::keyClick(label, Qt::Key_Space);
+    QVERIFY(f.Panel().Rows[1].Hidden);
+    QCOMPARE(f.lbMessage->text(), hidden);
+    QTest::keyClick(label, Qt::Key_Return);
+    QVERIFY(!f.Panel().Rows[1].Hidden);
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(a->text(QAccessible::Name), QString("Subgroup 2:"));
+    QVERIFY(a->actionInterface());
+    QVERIFY(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_VERIFY(f.Panel().Rows[1].Hidden);
+    QCOMPARE(f.Settings().SubgroupStyles[1].Hidden, true);
+  }
+
+  // The closed lists cut a long item with "…" rather than in mid-word; tooltip and accessible
+  // value keep the whole item.
+  void listsCutLongItemsVisibly() {
+    TForm1& f = *form;
+    for (QComboBox* box : {f.cbErrorBar, f.cbFont}) {
+      auto* list = qobject_cast<TComboBox*>(box);
+      QVERIFY(list);
+      for (int i = 0; i < box->count(); ++i) {
+        box->setCurrentIndex(i);
+        const QString whole = box->itemText(i);
+        const QString shown = list->ShownText();
+        QVERIFY2(
+            shown == whole || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))),
+            qPrintable(shown));
+        QVERIFY(box->toolTip().endsWith(whole));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), whole);
+      }
+    }
+    f.cbErrorBar->setCurrentIndex(7);
+    QVERIFY(qobject_cast<TComboBox*>(f.cbErrorBar)->ShownText().endsWith(QChar(0x2026)));
+    f.cbFont->setCurrentText("Arial");
+    QCOMPARE(qobject_cast<TComboBox*>(f.cbFont)->ShownText(), QString("Arial"));
+  }
+
+  // Screen readers hear a bar's value as the status line says it: 9 pt, 35 %, not the step.
+  void barsSpeakTheirValues() {
+    TForm1& f = *form;
+    struct Case {
+      TTrackBar* bar;
+      double value, spoken;
+      const char* text;
+    } cases[] = {
+        {f.tbSubgroup[0], 9, 9, "9 pt"},  {f.tbSubgroup[1], 12.5, 12.5, "12.5 pt"},
+        {f.tbGroupGaps, 0.35, 35, "35%"}, {f.tbAxisLine, 0.25, 0.25, "0.25 pt"},
+        {f.tbFontSize, 19, 19, "19 pt"},
+    };
+    const QString point = QLocale().decimalPoint();
+    for (const Case& c : cases) {
+      c.bar->SetValue(c.value);
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.bar);
+      QCOMPARE(a->role(), QAccessible::Slider);
+      QVERIFY(a->valueInterface());
+      QCOMPARE(a->valueInterface()->currentValue().toDouble(), c.spoken);
+      QCOMPARE(a->text(QAccessible::Value), QString(c.text).replace(".", point));
+    }
+    QAccessibleValueInterface* size =
+        QAccessible::queryAccessibleInterface(f.tbSubgroup[2])->valueInterface();
+    QCOMPARE(size->minimumValue().toDouble(), 2.0);
+    QCOMPARE(size->maximumValue().toDouble(), 20.0);
+    QCOMPARE(size->minimumStepSize().toDouble(), 0.5);
+    size->setCurrentValue(14);
+    QCOMPARE(f.tbSubgroup[2]->Value(), 14.0f);
+    QCOMPARE(f.Settings().SubgroupStyles[2].Size, 14.0f);  // moved as a user moves it
+    QAccessibleValueInterface* gap =
+        QAccessible::queryAccessibleInterface(f.tbSubgroupGaps)->valueInterface();
+    QCOMPARE(gap->maximumValue().toDouble(), 100.0);
+    gap->setCurrentValue(30);
+    QCOMPARE(f.Settings().SubgroupGap, 0.3f);
   }
 
   void topSplitterGrowsTheWindow() {

@@ -2,18 +2,21 @@
 // clipboard copy, shortcuts and preferences. The dialogs are answered through the form's
 // hooks; the home folder is a scratch folder.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -36,6 +39,39 @@ QByteArray Contents(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// What a user does in the save dialog that the desktop shows (Qt's own on this platform): pick a
+// file type, type a name, press Enter. Runs once the dialog is up; notes its title and types.
+struct TDialogUser {
+  TDialogUser(const QString& fileType, const QString& name) : filter(fileType), typed(name) {}
+  QString filter, typed;
+  QString title;
+  QStringList filters;
+  bool seen = false;
+  void Arm() {
+    QTimer::singleShot(0, [this] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      title = dialog->windowTitle();
+      filters = dialog->nameFilters();
+      if (!filter.isEmpty()) dialog->selectNameFilter(filter);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!name) {
+        dialog->reject();
+        return;
+      }
+      name->setText(typed);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+  }
+};
 }  // namespace
 
 class SaveCopyTests : public QObject {
@@ -45,6 +81,8 @@ class SaveCopyTests : public QObject {
   std::unique_ptr<TForm1> form;
   QList<TForm1::TSaveRequest> asked;
   QString answer;
+  QStringList questions;  // asked through the form's questions, answered by `reply`
+  QString reply;
 
   void Answer(const QString& name) {
     answer = name;
@@ -57,6 +95,12 @@ class SaveCopyTests : public QObject {
     form->SaveDialogHook = [this](const TForm1::TSaveRequest& r) {
       asked << r;
       return answer;
+    };
+    questions.clear();
+    reply = "Replace";
+    form->AskHook = [this](const QString& question, const QStringList& buttons) {
+      questions << question + " [" + buttons.join('/') + "]";
+      return reply;
     };
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -110,7 +154,12 @@ class SaveCopyTests : public QObject {
         QVERIFY(Contents(path).startsWith("<svg"));
       } else if (c.format == "pdf") {
         // The same file as the engine writes for this chart: the document is reproducible.
-        QCOMPARE(Contents(path), PdfDocument(f.Data(), f.Settings(), f.LayoutContext()));
+        std::vector<std::string> notices;
+        QCOMPARE(Contents(path), PdfDocument(f.Data(), f.Settings(), f.LayoutContext(), &notices));
+        // The status line says what was saved and how its labels had to be drawn.
+        QStringList status{"Saved " + c.written};
+        for (const std::string& n : notices) status << QString::fromStdString(n);
+        QCOMPARE(f.lbMessage->text(), status.join(". "));
       } else {
         QImageReader reader(path);
         QCOMPARE(reader.format(), c.format);
@@ -128,6 +177,131 @@ class SaveCopyTests : public QObject {
     f.btnSavePNG->click();
     QCOMPARE(asked[0].FileName, QString("b.png"));
     QVERIFY(!QFile::exists(charts + "b.txt"));
+  }
+
+  // A name typed without an extension is saved as the type the user chose: the button's, or
+  // the file type selected in the dialog; "All files" keeps the button's.
+  void typedNameTakesTheChosenType() {
+    TForm1& f = *form;
+    f.SaveDialogHook = nullptr;
+    const QString dir = gHome->filePath("typed") + "/";
+    QDir().mkpath(dir);
+    struct Case {
+      QPushButton* button;
+      QString filter, typed, written;
+      QByteArray format;
+    } cases[] = {
+        {f.btnSavePNG, {}, "figure3", "figure3.png", "png"},
+        {f.btnSavePNG, "PDF files (*.pdf)", "figure4", "figure4.pdf", "pdf"},
+        {f.btnSaveSVG, "TIFF files (*.tif *.tiff)", "figure5", "figure5.tif", "tiff"},
+        {f.btnSavePNG, "All files (*.*)", "figure6", "figure6.png", "png"},
+        {f.btnSaveSVG, "All files (*.*)", "figure7", "figure7.svg", "svg"},
+        {f.btnSaveSession, {}, "figure8", "figure8.pellmark", "session"},
+    };
+    for (const Case& c : cases) {
+      TDialogUser user{c.filter, dir + c.typed};
+      user.Arm();
+      c.button->click();
+      QVERIFY2(user.seen, qPrintable(c.typed));
+      const QString path = dir + c.written;
+      QVERIFY2(QFile::exists(path), qPrintable(path));
+      QCOMPARE(QDir(dir).entryList(QDir::Files).filter(c.typed).size(), 1);
+      if (c.format == "svg")
+        QVERIFY(Contents(path).startsWith("<svg"));
+      else if (c.format == "pdf")
+        QVERIFY(Contents(path).startsWith("%PDF"));
+      else if (c.format == "session")
+        QVERIFY(Contents(path).contains("pellmark-session"));
+      else
+        QCOMPARE(QImageReader(path).format(), c.format);
+      QCOMPARE(f.lbMessage->text(), "Saved " + c.written);
+    }
+    QVERIFY(questions.isEmpty());
+  }
+
+  // The question before replacing a file is about the file that is written, asked once.
+  void replacingAsksAboutTheWrittenFile() {
+    TForm1& f = *form;
+    const QString dir = gHome->filePath("replace") + "/";
+    QDir().mkpath(dir);
+    Answer(dir + "figure_v2.txt");
+    f.btnSaveSVG->click();
+    QVERIFY(questions.isEmpty());
+    QVERIFY(Contents(dir + "figure_v2.svg").startsWith("<svg"));
+
+    // Declined: nothing written, and the dialog comes back with the name as typed.
+    Write(dir + "figure_v2.svg", "mine");
+    reply = "Cancel";
+    int round = 0;
+    f.SaveDialogHook = [&](const TForm1::TSaveRequest& r) {
+      asked << r;
+      return ++round == 1 ? dir + "figure_v2.txt" : QString();
+    };
+    asked.clear();
+    f.btnSaveSVG->click();
+    QCOMPARE(
+        questions,
+        QStringList{"figure_v2.svg already exists.\nDo you want to replace it? [Replace/Cancel]"});
+    QCOMPARE(Contents(dir + "figure_v2.svg"), QByteArray("mine"));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].FileName, QString("figure_v2.txt"));
+    QCOMPARE(QDir(asked[1].Folder), QDir(dir));
+    QVERIFY(!QFile::exists(dir + "figure_v2.txt"));
+
+    // Replaced: written. Through the desktop's dialog the question comes once, from us.
+    questions.clear();
+    reply = "Replace";
+    f.SaveDialogHook = nullptr;
+    for (const QString& typed : {QString("figure_v2.txt"), QString("figure_v2.svg")}) {
+      Write(dir + "figure_v2.svg", "mine");
+      TDialogUser user{{}, dir + typed};
+      user.Arm();
+      f.btnSaveSVG->click();
+      QVERIFY(user.seen);
+      QVERIFY(Contents(dir + "figure_v2.svg").startsWith("<svg"));
+    }
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(questions[0].startsWith("figure_v2.svg already exists."));
+    QVERIFY(questions[1].startsWith("figure_v2.svg already exists."));
+  }
+
+  // "Save session…": its own button, dialog title and shortcut; the shortcut is free and named in
+  // the tooltip, as every shortcut of a button is.
+  void sessionHasItsOwnSave() {
+    TForm1& f = *form;
+    QCOMPARE(f.btnSaveSession->text(), QString("Save session…"));
+    QVERIFY(f.btnSaveSession->toolTip().endsWith("(Ctrl+Alt+S)"));
+    Answer({});
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].Title, QString("Save session"));
+    QCOMPARE(asked[0].FilterIndex, 6);
+    QCOMPARE(asked[0].FileName, QString("Untitled.pellmark"));
+    Answer({});
+    f.btnSaveSVG->click();
+    QCOMPARE(asked[0].Title, QString("Save image"));
+
+    // The desktop's dialog: sessions and all files only.
+    f.SaveDialogHook = nullptr;
+    TDialogUser user{{}, gHome->filePath("notes.txt")};
+    user.Arm();
+    f.btnSaveSession->click();
+    QCOMPARE(user.title, QString("Save session"));
+    QCOMPARE(user.filters, (QStringList{"Pellmark session (*.pellmark)", "All files (*.*)"}));
+    QVERIFY(Contents(gHome->filePath("notes.pellmark")).contains("pellmark-session"));
+    QCOMPARE(f.lbMessage->text(), QString("Saved notes.pellmark"));
+
+    QList<QKeySequence> keys;
+    for (const QShortcut* s : f.findChildren<QShortcut*>()) {
+      QVERIFY2(!keys.contains(s->key()), qPrintable(s->key().toString()));
+      keys << s->key();
+    }
+    for (const QPushButton* b : f.loMenu->findChildren<QPushButton*>()) {
+      const QString tip = b->toolTip();
+      if (!tip.endsWith(')') || !tip.contains("(Ctrl+")) continue;
+      const QString key = tip.mid(tip.lastIndexOf("(Ctrl+") + 1).chopped(1);
+      QVERIFY2(keys.contains(QKeySequence(key)), qPrintable(key));
+    }
   }
 
   // A failed save names the file and the reason and leaves the dialog's folder and name.
@@ -241,6 +415,61 @@ class SaveCopyTests : public QObject {
     drop(&file);
     QCOMPARE(f.Data().Subgroups[1].Sum, pastedSum);
     QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
+  }
+
+  // Closing with work that was not saved asks first; saved, opened or untouched work closes.
+  void closingAsksAboutUnsavedWork() {
+    const QString question = "Save the session before closing? [Save/Discard/Cancel]";
+    struct Step {
+      const char* action;
+      const char* reply;  // empty: no question expected
+      bool closed;
+    } steps[] = {
+        {"start", "", true},        {"grid", "Cancel", false},
+        {"grid", "Discard", true},  {"paste", "Discard", true},
+        {"grid+svg", "", true},     {"grid+undo", "", true},
+        {"grid", "Save", true},     {"grid", "Save (cancelled)", false},
+        {"open data", "", true},    {"grid+open data", "Cancel", false},
+        {"open session", "", true},
+    };
+    const QString data = gHome->filePath("close.tsv");
+    Write(data, "A\tB\n1\t2\n3\t4\n");
+    for (const Step& step : steps) {
+      init();
+      TForm1& f = *form;
+      const QString action = step.action;
+      if (action.startsWith("grid")) f.cbDrawGrid->setChecked(true);
+      if (action == "paste") {
+        QGuiApplication::clipboard()->setText("A\n1\n2\n");
+        f.btnPaste->click();
+      }
+      if (action.endsWith("+svg")) {
+        Answer(gHome->filePath("close.svg"));
+        f.btnSaveSVG->click();
+      }
+      if (action.endsWith("+undo")) QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+      if (action.endsWith("open data")) f.OpenDataFile(data);
+      if (action == "open session") {
+        f.cbDrawGrid->setChecked(true);
+        Answer(gHome->filePath("close.pellmark"));
+        f.btnSaveSession->click();
+        init();  // a new window: `f` is gone
+        form->OpenDataFile(gHome->filePath("close.pellmark"));
+      }
+      const QString r = step.reply;
+      reply = r.section(' ', 0, 0);
+      Answer(r == "Save" ? gHome->filePath("closing.pellmark") : QString());
+      QFile::remove(gHome->filePath("closing.pellmark"));
+      questions.clear();
+      QTest::keyClick(form.get(), Qt::Key_W, Qt::ControlModifier);
+      QCOMPARE(questions, r.isEmpty() ? QStringList() : QStringList{question});
+      QVERIFY2(form->isVisible() != step.closed, step.action);
+      if (r == "Save") {
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].Title, QString("Save session"));
+        QVERIFY(Contents(gHome->filePath("closing.pellmark")).contains("pellmark-session"));
+      }
+    }
   }
 
   // The save dialog offers the resolution of raster files, each with its pixels; the choice

@@ -53,15 +53,22 @@ class ScreenTests : public QObject {
     QVERIFY2(f.height() + frame <= available,
              qPrintable(QString("%1 + %2 > %3").arg(f.height()).arg(frame).arg(available)));
 
-    // The last row and the status line can be brought into view.
+    // The status line is in sight without scrolling: under the panel, not inside it.
     QScrollArea* scroll = f.loLeftScroll;
-    for (QWidget* last : {f.loSymbolMinGap, static_cast<QWidget*>(f.lbMessage)}) {
-      scroll->ensureWidgetVisible(last, 0, 0);
-      QApplication::processEvents();
-      const QRect inViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
-      QVERIFY2(scroll->viewport()->rect().contains(inViewport),
-               qPrintable(last->objectName() + " cannot be reached"));
-    }
+    QVERIFY(f.lbMessage->isVisible());
+    QVERIFY(!scroll->isAncestorOf(f.lbMessage));
+    const QRect status(f.lbMessage->mapTo(&f, QPoint(0, 0)), f.lbMessage->size());
+    QVERIFY2(
+        f.rect().contains(status),
+        qPrintable(QString("status at %1 in a window %2 high").arg(status.y()).arg(f.height())));
+    QVERIFY(status.top() >= scroll->mapTo(&f, QPoint(0, scroll->height())).y());
+    QVERIFY(status.width() >= f.width() - 16);
+    // The last row can be brought into view.
+    scroll->ensureWidgetVisible(f.loSymbolMinGap, 0, 0);
+    QApplication::processEvents();
+    const QRect inViewport(f.loSymbolMinGap->mapTo(scroll->viewport(), QPoint(0, 0)),
+                           f.loSymbolMinGap->size());
+    QVERIFY2(scroll->viewport()->rect().contains(inViewport), "the last row cannot be reached");
     // Where everything fits, nothing scrolls.
     if (available >= 1400) QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
   }

@@ -203,6 +203,47 @@ class SessionTests : public QObject {
     QVERIFY(f.Panel() == before);
   }
 
+  // The status line and the title go back and forth with the state they were shown with.
+  void undoRestoresStatusAndTitle() {
+    QTemporaryDir dir;
+    TForm1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QString title = f.windowTitle();
+    const QString hidden = "Subgroup is hidden. Double click again to show it.";
+    f.tbGroupGaps->SetValue(0.4);
+    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 40%"));
+    emit f.lbSubgroup[1]->DoubleClicked();
+    QCOMPARE(f.lbMessage->text(), hidden);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.Panel().Rows[1].Hidden);
+    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 40%"));
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.lbMessage->text(), hidden);
+
+    // A session opened, then undone: the title no longer names it.
+    const QString file = dir.filePath("figure.pellmark");
+    f.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
+    f.cbDrawGrid->setChecked(true);
+    f.btnSaveSession->click();
+    QCOMPARE(f.lbMessage->text(), QString("Saved figure.pellmark"));
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.cbDrawGrid->isChecked());
+    f.OpenDataFile(file);
+    QCOMPARE(f.windowTitle(), title + " - figure.pellmark");
+    QVERIFY(f.cbDrawGrid->isChecked());
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.cbDrawGrid->isChecked());
+    QCOMPARE(f.windowTitle(), title);
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.windowTitle(), title + " - figure.pellmark");
+    // A paste names no file; undoing it names the session's again.
+    Paste(f, Data4);
+    QCOMPARE(f.windowTitle(), title);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.windowTitle(), title + " - figure.pellmark");
+  }
+
   void undoKeepsAtMostAHundredSteps() {
     TForm1 f;
     for (int i = 0; i < 130; ++i) f.cbDrawGrid->setChecked(!f.cbDrawGrid->isChecked());
