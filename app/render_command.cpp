@@ -8,11 +8,13 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "core/chart/layout.h"
 #include "core/data/datasets.h"
@@ -20,18 +22,18 @@
 #include "core/data/summary.h"
 #include "core/data/text_util.h"
 #include "core/files/atomic_file.h"
+#include "core/files/open_input.h"
 #include "core/files/save_names.h"
 #include "core/files/session.h"
-#include "core/files/svg.h"
+#include "core/panel/setting_table.h"
 #include "core/panel/settings_by_name.h"
 
 #ifdef PELLMARK_HAVE_QT
 #include <QGuiApplication>
 #include <QtGlobal>
 
-#include "render/pdf.h"
 #include "render/qt_text_measurer.h"
-#include "render/raster.h"
+#include "render/save_chart.h"
 #endif
 
 namespace pellmark {
@@ -40,14 +42,7 @@ namespace {
 
 constexpr const char* Usage = "usage: pellmark render INPUT -o OUTPUT [options]";
 
-// A bad option or output name: the message says which.
-class TCommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-void PrintHelp() {
-  std::cout << Usage << R"HELP(
+const char* const Intro = R"HELP(
 
 Draws the chart of a data file as the window would after pasting it, and writes it to OUTPUT.
 
@@ -55,7 +50,8 @@ INPUT   TAB-separated text as a spreadsheet copies it: an optional row of column
         (equal names form groups), an optional row of "X:" positions, numeric rows, and
         empty cells between repeats; ".csv" files by the CSV rules. UTF-8, UTF-16 with a
         byte-order mark, or else Windows-1252 (said on standard error). "-" reads standard
-        input.
+        input. INPUT may be a session file (.pellmark) too: its data, number format and
+        panel are taken as the window showed them, and --set/--press apply after them.
 OUTPUT  The format follows the extension (any letter case):
           .png .tif .tiff   raster at twice the chart size (or --dpi), transparent background;
                             TIFF compressed without loss (LZW)
@@ -65,83 +61,29 @@ OUTPUT  The format follows the extension (any letter case):
           .pdf              one PDF page of the chart's size: vectors, and labels as text in
                             embedded fonts
           .pellmark         a session file: the input and every control, as reached
-        INPUT may be a session file (.pellmark) too: its data, number format and panel are
-        taken as the window showed them, and --set/--press apply after them.
         Any other extension is replaced by .svg, and a name without one gets .svg appended,
         as the window's save does. The file is replaced only once it is complete; a link
         is written through, a write-protected file or the input file itself is refused.
         A device, a pipe or the command's own output (/dev/null, /dev/stdout) is written
         into as it is, in the format of --format.
 
-Options
-  -o, --output FILE          the output file (required)
-  --format FORMAT            svg (default), png, tif, jpg, pdf or pellmark: the format
-                             written into a device or pipe; a file's format follows its
-                             extension, and a --format that disagrees with it is refused
-  --decimal-separator . | ,  decimal separator of INPUT and of the tick labels (default .)
-  --preset wembrel | ziru    press a preset button right after the paste: its style and a
-                             Y range chosen from the data; size, font and the three check
-                             boxes stay
-  --set NAME=VALUE           set one control of the settings panel; repeatable
-  --press BUTTON             press one of the panel's buttons; repeatable:
-                               autosize   "✷" beside the size: default width, height 800
-                               autorange  "✷" beside the Y range: automatic range and step
-                               width-, width+  the width one rounded step down or up
-                               step-, step+    the tick step finer or coarser
-                               wembrel, ziru   the preset buttons
-  --dpi N                    resolution of a PNG, TIFF or JPEG file in dots per inch, a
-                             whole number from 72 to 2400: the file is Width x Height x N/96
-                             pixels and says N dpi, so that it prints at the chart's size
-                             (default: twice the chart size, 192 dpi)
-  --summary                  also print the statistics summary to standard output
-  --quiet                    no notice on standard error (rows the parser left out, a
-                             text encoding other than UTF-8, a CSV quote never closed)
-  -h, --help                 this text
+Options (--opt=value and --opt value alike)
+)HELP";
 
+const char* const Rules = R"HELP(
 The settings are those of the window after: start; the paste of INPUT (automatic Y range
 and step, height 800, default width); the preset; every --set and --press in the order
-given; a font or font size change moves the width by the change of the labels' room. Each --set changes its control as a user would and
-then follows the same rules as the window: a track bar holds the value snapped to its step
-(GroupGap=0.333 gives 0.33, FontSize=6.5 gives 6); the axis, tick and grid line widths keep
-the order axis >= tick >= grid, the one set last winning; a control set to the value it
-holds changes nothing.
+given; a font or font size change moves the width by the change of the labels' room. Each
+--set changes its control as a user would and then follows the same rules as the window: a
+track bar holds the value snapped to its step (GroupGap=0.333 gives 0.33, FontSize=6.5 gives
+6); the axis, tick and grid line widths keep the order axis >= tick >= grid, the one set last
+winning; a control set to the value it holds changes nothing.
 
-Settings (NAME compares without regard to case; numbers use a full stop):
-  Width, Height              whole numbers above 0; clamped to 120..3000 and 120..2000
-  LowY, HighY, YStep         numbers; a negative step turns positive, a step of 0 becomes a
-                             quarter of the range
-  Track bars, by range and step:
-  GroupGap 0..0.8 (0.01)     SubgroupGap 0..1 (0.01)     SymbolGap 0.25..3 (0.1)
-  AxisLineWidth, TickLineWidth, GridLineWidth, SymbolLineWidth, ColumnLineWidth,
-  ErrorBarLineWidth          0.25..8 (0.25)
-  FontSize 6..25 (1)         FontName None | Helvetica | Arial | Calibri | Cambria |
-                             "Times New Roman" (None: no tick labels)
-  ShowColumn, UseColumnFill, DrawGrid, ShowMidlines, ShowAllPoints
-                             true | false
-  AxisColor, TickColor, GridColor, ColumnFillColor
-                             #RRGGBB or #AARRGGBB
-  BackgroundColor            true (white, the window's "Fill background") or false (none);
-                             it fills the SVG background only: PNG and TIFF stay
-                             transparent and JPEG white
-  ErrorBarType               0..8 or the item text:
-                             0 "No error bars"            1 "Mean (N, repeats)"
-                             2 "Mean ± SD (N, repeats)"   3 "Mean ± SEM (N, repeats)"
-                             4 "Mean (n, all points)"     5 "Mean ± SD (n, all points)"
-                             6 "Mean ± SE (n, all points)"
-                             7 "Boxplot, 1.5 IQR (all points)"
-                             8 "Boxplot, Min & Max (all points)"
-  SubgroupN.Symbol           N = 1..6; 0..7 or ○ ● ◻ ◼ ◇ ◆ △ ▲ (even: open, odd: filled;
-                             circle, square, diamond, triangle)
-  SubgroupN.Color            #RRGGBB (opaque)
-  SubgroupN.Size 2..20 (0.5) the symbol size; while SameSize is true it sets all six rows
-  SubgroupN.Hidden           true | false; like a double click on the row label: the width
-                             returns to its default and the group gap follows the number of
-                             visible subgroups (set Width or GroupGap after it to override)
-  SameSize                   true (default) | false; turning it on gives all rows the size
-                             of row 1
-  BlackColumnBorder, BlackErrorBars
-                             true (default) | false: black, or the row colour
+Settings (NAME compares without regard to case; numbers use a full stop; a session file keeps
+every control under the same NAME):
+)HELP";
 
+const char* const Exit = R"HELP(
 Exit status: 0 on success; 2 for any problem (bad option, INPUT not readable whole, unknown
 setting or button, bad value, output folder missing or not writable, summary not written,
 more than 268435456 cells or 65536 columns of numbers in INPUT, not enough memory), with one
@@ -151,6 +93,52 @@ the chart is written without it (exit 0). So is a label font that is not install
 labels take the default font) or that cannot be embedded in a PDF (its labels are drawn as
 outlines).
 )HELP";
+
+std::vector<TOptionSpec> RenderOptions() {
+  std::string buttons = "press one of the panel's buttons; repeatable:";
+  for (int i = 0; i < ButtonCount; ++i)
+    buttons += std::string(" ") + ButtonName(static_cast<TButton>(i));
+  return {
+      {{"o", "output"}, "FILE", "the output file (required)"},
+      {{"format"},
+       "FORMAT",
+       "svg (default), png, tif, jpg, pdf or pellmark: the format written into a device or "
+       "pipe; a file's format follows its extension, and a --format that disagrees with it is "
+       "refused"},
+      {{"decimal-separator"},
+       ". | ,",
+       "decimal separator of INPUT and of the tick labels "
+       "(default .)"},
+      {{"preset"},
+       "wembrel | ziru",
+       "press a preset button right after the paste: its style and a Y range chosen from the "
+       "data; size, font and the three check boxes stay"},
+      {{"set"},
+       "NAME=VALUE",
+       "set one control of the settings panel (see Settings below); "
+       "repeatable"},
+      {{"press"},
+       "BUTTON",
+       buttons + " (autosize: \"✷\" beside the size, the default width and height 800; "
+                 "autorange: \"✷\" beside the Y range, automatic range and step; width- and "
+                 "width+: the width one rounded step down or up; step- and step+: the tick "
+                 "step finer or coarser; wembrel and ziru: the preset buttons)"},
+      {{"dpi"},
+       "N",
+       "resolution of a PNG, TIFF or JPEG file in dots per inch, a whole number from 72 to "
+       "2400: the file is Width x Height x N/96 pixels and says N dpi, so that it prints at "
+       "the chart's size (default: twice the chart size, 192 dpi)"},
+      {{"summary"}, "", "also print the statistics summary to standard output"},
+      {{"quiet"},
+       "",
+       "no notice on standard error (rows the parser left out, a text encoding other than "
+       "UTF-8, a CSV quote never closed)"},
+      {{"h", "help"}, "", "this text"},
+  };
+}
+
+void PrintHelp(const TCommandLine& line) {
+  std::cout << Usage << Intro << line.OptionsHelp() << Rules << SettingsHelp() << Exit;
 }
 
 struct TRenderArgs {
@@ -162,7 +150,6 @@ struct TRenderArgs {
   int Dpi = 0;                        // 0: not given
   bool Summary = false;
   bool Quiet = false;
-  bool Help = false;
 };
 
 // A resolution: a whole number of dots per inch that raster files can be written at.
@@ -177,74 +164,48 @@ int ParseDpi(const std::string& value) {
   return dpi;
 }
 
-// Takes the value of an option given as "--name value" or "--name=value".
-bool OptionValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
-                 std::string& value) {
-  const std::string n = name;
-  if (arg == n) {
-    if (i + 1 >= argc) throw TCommandError(n + " needs a value");
-    value = argv[++i];
-    return true;
-  }
-  if (arg.size() > n.size() && arg.compare(0, n.size(), n) == 0 && arg[n.size()] == '=') {
-    value = arg.substr(n.size() + 1);
-    return true;
-  }
-  return false;
-}
-
-TRenderArgs ParseArgs(int argc, char** argv) {
+TRenderArgs ParseArgs(const TCommandLine& line) {
   TRenderArgs args;
-  bool haveInput = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    std::string value;
-    if (arg == "-h" || arg == "--help") {
-      args.Help = true;
-    } else if (arg == "--summary") {
-      args.Summary = true;
-    } else if (arg == "--quiet") {
-      args.Quiet = true;
-    } else if (OptionValue(arg, "-o", i, argc, argv, value) ||
-               OptionValue(arg, "--output", i, argc, argv, value)) {
+  for (const auto& [option, value] : line.InOrder()) {
+    if (option == "o") {
       if (value.empty()) throw TCommandError("the output file name is empty");
       args.Output = value;
-    } else if (OptionValue(arg, "--dpi", i, argc, argv, value)) {
+    } else if (option == "dpi") {
       args.Dpi = ParseDpi(value);
-    } else if (OptionValue(arg, "--format", i, argc, argv, value)) {
+    } else if (option == "format") {
       TImageFormat format{};
       if (!FormatByName(value, format))
         throw TCommandError("unknown format \"" + value +
                             "\": expected svg, png, tif, jpg, pdf or pellmark");
       args.FormatName = value;
-    } else if (OptionValue(arg, "--decimal-separator", i, argc, argv, value)) {
+    } else if (option == "decimal-separator") {
       if (value != "." && value != ",")
         throw TCommandError("invalid decimal separator \"" + value + "\": expected . or ,");
       args.Format.DecimalSeparator = value[0];
-    } else if (OptionValue(arg, "--preset", i, argc, argv, value)) {
+    } else if (option == "preset") {
       TPanelAction press;
       press.IsPress = true;
       press.Button = ParsePreset(value);
       args.Actions.insert(args.Actions.begin(), press);
-    } else if (OptionValue(arg, "--set", i, argc, argv, value)) {
+    } else if (option == "set") {
       TPanelAction set;
       set.Assignment = ParseAssignment(value);
       args.Actions.push_back(set);
-    } else if (OptionValue(arg, "--press", i, argc, argv, value)) {
+    } else if (option == "press") {
       TPanelAction press;
       press.IsPress = true;
       press.Button = ParseButton(value);
       args.Actions.push_back(press);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw TCommandError("unknown option \"" + arg + "\"");
-    } else {
-      if (haveInput) throw TCommandError("more than one input file: \"" + arg + "\"");
-      args.Input = arg;
-      haveInput = true;
+    } else if (option == "summary") {
+      args.Summary = true;
+    } else if (option == "quiet") {
+      args.Quiet = true;
     }
   }
-  if (args.Help) return args;
-  if (!haveInput) throw TCommandError(std::string("no input file; ") + Usage);
+  const std::vector<std::string> inputs = line.Positional();
+  if (inputs.size() > 1) throw TCommandError("more than one input file: \"" + inputs[1] + "\"");
+  if (inputs.empty()) throw TCommandError(std::string("no input file; ") + Usage);
+  args.Input = inputs.front();
   if (args.Output.empty()) throw TCommandError(std::string("no output file (-o); ") + Usage);
   return args;
 }
@@ -263,7 +224,7 @@ std::string Reason(int error) { return std::error_code(error, std::generic_categ
 }
 
 [[maybe_unused]] void CheckOutputFolder(const std::string& fileName) {
-  const std::string folder = FolderOf(fileName);
+  const std::string folder = DirectoryOf(fileName);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0)
     throw TCommandError("cannot write \"" + fileName + "\": folder \"" + folder +
@@ -304,7 +265,7 @@ int Render(const TRenderArgs& args) {
   if (!stream) CheckOutputFolder(output);
   CheckNotTheInput(output, args.Input);
   // A session brings its own input, number format and panel.
-  const TLoadedInput input = ReadDataOrSession(args.Input, args.Format);
+  const TOpenedInput input = OpenInputFile(args.Input, args.Format);
   TGroupDataSets data;
   data.ParseText(input.Text, input.Format);
   ToFileLines(data.Report, input.Lines);
@@ -343,55 +304,17 @@ int Render(const TRenderArgs& args) {
       throw TCommandError(std::string("cannot write the summary to standard output") +
                           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
   }
-  // A label drawn as outlines still looks right; the user hears why it is not text.
-  std::vector<std::string> pdfNotices;
-  if (stream) {
-    WriteToStream(output, [&](std::ostream& out) {
-      std::string bytes;
-      switch (kind) {
-        case TImageFormat::Svg:
-          WriteSvgDocument(data, settings, out, ctx);
-          return;
-        case TImageFormat::Png:
-        case TImageFormat::Tiff:
-        case TImageFormat::Jpeg: {
-          const QByteArray image = RasterImageBytes(data, settings, kind, ctx, dpi);
-          bytes.assign(image.constData(), static_cast<size_t>(image.size()));
-          break;
-        }
-        case TImageFormat::Pdf: {
-          const QByteArray pdf = PdfDocument(data, settings, ctx, &pdfNotices);
-          bytes.assign(pdf.constData(), static_cast<size_t>(pdf.size()));
-          break;
-        }
-        case TImageFormat::Session:
-          bytes = WriteSession(TSession{input.Text, input.Format, model.Panel});
-          break;
-      }
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
-  } else {
-    // File names are bytes: the name given is the file written, UTF-8 or not.
-    switch (kind) {
-      case TImageFormat::Svg:
-        SaveSvgFile(data, settings, output, ctx);
-        break;
-      case TImageFormat::Png:
-      case TImageFormat::Tiff:
-        SaveRasterFile(data, settings, output, false, -1, ctx, dpi);
-        break;
-      case TImageFormat::Jpeg:
-        SaveRasterFile(data, settings, output, true, 90, ctx, dpi);
-        break;
-      case TImageFormat::Pdf:
-        pdfNotices = SavePdfFile(data, settings, output, ctx);
-        break;
-      case TImageFormat::Session:
-        // The state reached, for the window to open or for later renders.
-        WriteFileAtomically(output, WriteSession(TSession{input.Text, input.Format, model.Panel}));
-        break;
-    }
-  }
+  // The state reached, for the window to open or for later renders (a copy of the input only
+  // when a session is written).
+  std::optional<TSession> session;
+  if (kind == TImageFormat::Session) session = TSession{input.Text, input.Format, model.Panel};
+  TChartJob job{data, settings, ctx};
+  job.Dpi = dpi;
+  job.Session = session ? &*session : nullptr;
+  // File names are bytes: the name given is the file written, UTF-8 or not. A label drawn as
+  // outlines still looks right; the user hears why it is not text.
+  const std::vector<std::string> pdfNotices =
+      SaveChart(output, kind, job, stream ? TSaveTarget::Stream : TSaveTarget::File);
   for (const std::string& notice : pdfNotices)
     std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
   if (!args.Quiet)
@@ -405,11 +328,13 @@ int Render(const TRenderArgs& args) {
 
 int RunRender(int argc, char** argv) {
   try {
-    const TRenderArgs args = ParseArgs(argc, argv);
-    if (args.Help) {
-      PrintHelp();
+    TCommandLine line(RenderOptions());
+    line.Parse(argc, argv);
+    if (line.IsSet("help")) {
+      PrintHelp(line);
       return 0;
     }
+    const TRenderArgs args = ParseArgs(line);
 #ifdef PELLMARK_HAVE_QT
     return Render(args);
 #else

@@ -4,33 +4,51 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "core/data/datasets.h"
 #include "core/data/input_reader.h"
 #include "core/data/sample.h"
 #include "core/data/summary.h"
 #include "core/data/text_util.h"
-#include "core/files/session.h"
+#include "core/files/open_input.h"
 
 namespace pellmark {
 
 namespace {
-const char* const kSummaryHelp =
-    "Usage: pellmark summary [INPUT] [--decimal-separator SEP] [--quiet]\n"
-    "\n"
-    "Prints the number of subgroups and, for each, its mean with standard error over the\n"
-    "repeats (N) and over all points (n).\n"
-    "\n"
-    "  INPUT                    TAB-separated text as copied from a spreadsheet; '-' reads\n"
-    "                           standard input; without INPUT the built-in sample is used\n"
-    "  --decimal-separator SEP  '.' (default) or ',' for numbers in the input and the report\n"
-    "  --quiet                  no notice on standard error (rows the parser left out, a\n"
-    "                           text encoding other than UTF-8, a CSV quote never closed)\n"
-    "  -h, --help               show this help\n"
-    "\n"
-    "Exit status: 0 on success; 2 when the input cannot be read whole or the summary cannot\n"
-    "be written, with one line on standard error.\n";
+constexpr const char* Usage = "Usage: pellmark summary [INPUT] [options]";
+
+const char* const Intro = R"HELP(
+
+Prints the number of subgroups and, for each, its mean with standard error over the
+repeats (N) and over all points (n).
+
+INPUT   TAB-separated text as copied from a spreadsheet, or a .csv file by the CSV rules;
+        "-" reads standard input; a session file (.pellmark) brings its own input and
+        number format; without INPUT the built-in sample is used
+
+Options (--opt=value and --opt value alike)
+)HELP";
+
+const char* const Exit = R"HELP(
+Exit status: 0 on success; 2 for a bad option, or when the input cannot be read whole or the
+summary cannot be written, with one line on standard error.
+)HELP";
+
+std::vector<TOptionSpec> SummaryOptions() {
+  return {
+      {{"decimal-separator"},
+       ". | ,",
+       "'.' (default) or ',' for numbers in the input and the report"},
+      {{"quiet"},
+       "",
+       "no notice on standard error (rows the parser left out, a text encoding other than "
+       "UTF-8, a CSV quote never closed)"},
+      {{"h", "help"}, "", "show this help"},
+  };
+}
 
 // Names and notices come from the data: escaped, so that no byte of it drives the terminal.
 int Fail(const std::string& message) {
@@ -44,27 +62,25 @@ int RunSummary(int argc, char** argv) {
   bool haveInput = false;
   TFormatSettings fs;
   bool quiet = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::cout << kSummaryHelp;
+  try {
+    TCommandLine line(SummaryOptions());
+    line.Parse(argc, argv);
+    if (line.IsSet("help")) {
+      std::cout << Usage << Intro << line.OptionsHelp() << Exit;
       return 0;
     }
-    if (arg == "--decimal-separator") {
-      const std::string sep = i + 1 < argc ? argv[i + 1] : "";
+    if (line.IsSet("decimal-separator")) {
+      const std::string sep = line.Value("decimal-separator");
       if (sep != "." && sep != ",") return Fail("--decimal-separator takes '.' or ','");
       fs.DecimalSeparator = sep[0];
-      ++i;
-    } else if (arg == "--quiet") {
-      quiet = true;
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Fail("unknown option " + arg);
-    } else if (haveInput) {
-      return Fail("more than one input given");
-    } else {
-      input = arg;
-      haveInput = true;
     }
+    quiet = line.IsSet("quiet");
+    const std::vector<std::string> inputs = line.Positional();
+    if (inputs.size() > 1) return Fail("more than one input given");
+    haveInput = !inputs.empty();
+    if (haveInput) input = inputs.front();
+  } catch (const std::exception& e) {
+    return Fail(e.what());
   }
 
   TGroupDataSets data;
@@ -72,7 +88,7 @@ int RunSummary(int argc, char** argv) {
   try {
     if (haveInput) {
       // A session brings its own input and number format.
-      const TLoadedInput in = ReadDataOrSession(input, fs);
+      const TOpenedInput in = OpenInputFile(input, fs);
       fs = in.Format;
       data.ParseText(in.Text, fs);
       ToFileLines(data.Report, in.Lines);

@@ -48,7 +48,7 @@ int RunWindow(int argc, char** argv) {
     try {
       form.OpenDataFile(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception& e) {
-      form.lbMessage->setText(QString::fromUtf8(e.what()));  // the sample stays
+      form.Controls().lbMessage->setText(QString::fromUtf8(e.what()));  // the sample stays
     }
   }
   return app.exec();

@@ -88,7 +88,9 @@ BENCHMARK(BM_ParseOneValueRepeats)->Unit(benchmark::kMillisecond);
 void BM_ParseManyDistinctNames(benchmark::State& state) {
   std::string text;
   for (int c = 0; c < 65536; ++c) {
-    std::string name = "N" + std::to_string(c);
+    // Appended: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
+    std::string name = "N";
+    name += std::to_string(c);
     name.resize(100, 'x');
     text += c ? "\t" : "";
     text += name;

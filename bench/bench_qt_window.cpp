@@ -19,6 +19,7 @@
 #include "ui/form_main.h"
 
 using pellmark::TForm1;
+using pellmark::TFormControls;
 
 namespace {
 
@@ -40,7 +41,7 @@ QString MakePaste(int rows, int salt) {
 
 void BM_DataChanged_4x10000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->InitText(MakePaste(10000, 0));
+  form.Controls().memoInput->InitText(MakePaste(10000, 0));
   for (auto _ : state) form.DataChanged();
   state.counters["slots"] = form.Data().SlotCount;
 }
@@ -51,7 +52,7 @@ void BM_Paste_4x10000(benchmark::State& state) {
   TForm1 form;
   const QString texts[2] = {MakePaste(10000, 1), MakePaste(10000, 2)};
   int i = 0;
-  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+  for (auto _ : state) form.Controls().memoInput->SetText(texts[i++ % 2]);
 }
 BENCHMARK(BM_Paste_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -61,7 +62,7 @@ void BM_Paste_20MB_Tabs(benchmark::State& state) {
   TForm1 form;
   const QString texts[2] = {QString(20 * 1000 * 1000, '\t'), QString(20 * 1000 * 1000 + 1, '\t')};
   int i = 0;
-  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+  for (auto _ : state) form.Controls().memoInput->SetText(texts[i++ % 2]);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -72,7 +73,7 @@ BENCHMARK(BM_Paste_20MB_Tabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 void BM_SliderStep_Sample(benchmark::State& state) {
   TForm1 form;
   int i = 0;
-  for (auto _ : state) form.tbGroupGaps->SetValue(++i % 2 ? 0.36 : 0.35);
+  for (auto _ : state) form.Controls().tbGroupGaps->SetValue(++i % 2 ? 0.36 : 0.35);
 }
 BENCHMARK(BM_SliderStep_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -86,10 +87,10 @@ BENCHMARK(BM_CopyImage_Sample)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A session of 4 x 10,000 values opened to a drawn chart: read, parsed, grid, summary, drawing.
 void BM_OpenSession_4x10000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->SetText(MakePaste(10000, 3));
+  form.Controls().memoInput->SetText(MakePaste(10000, 3));
   const QString file = QDir::temp().filePath("pellmark_bench_session.pellmark");
   form.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
-  form.btnSaveSVG->click();
+  form.Controls().btnSaveSVG->click();
   for (auto _ : state) form.OpenDataFile(file);
   QFile::remove(file);
 }
@@ -98,8 +99,8 @@ BENCHMARK(BM_OpenSession_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One undo (or redo) step on 4 x 10,000 values: controls back and one drawing.
 void BM_UndoStep_4x10000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->SetText(MakePaste(10000, 4));
-  form.cbDrawGrid->setChecked(!form.cbDrawGrid->isChecked());
+  form.Controls().memoInput->SetText(MakePaste(10000, 4));
+  form.Controls().cbDrawGrid->setChecked(!form.Controls().cbDrawGrid->isChecked());
   int i = 0;
   for (auto _ : state) {
     if (i++ % 2 == 0)
@@ -111,28 +112,28 @@ void BM_UndoStep_4x10000(benchmark::State& state) {
 BENCHMARK(BM_UndoStep_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click of a panel button on 4 x 10,000 values: each must draw the chart once.
-void ClickOn4x10000(benchmark::State& state, QPushButton* TForm1::*first,
-                    QPushButton* TForm1::*second) {
+void ClickOn4x10000(benchmark::State& state, QPushButton* TFormControls::*first,
+                    QPushButton* TFormControls::*second) {
   TForm1 form;
-  form.memoInput->SetText(MakePaste(10000, 3));
+  form.Controls().memoInput->SetText(MakePaste(10000, 3));
   int i = 0;
   const int draws = form.DrawCount();
-  for (auto _ : state) (form.*(i++ % 2 ? second : first))->click();
+  for (auto _ : state) (form.Controls().*(i++ % 2 ? second : first))->click();
   state.counters["draws_per_click"] =
       static_cast<double>(form.DrawCount() - draws) / static_cast<double>(i);
 }
 void BM_PresetClick_4x10000(benchmark::State& state) {
-  ClickOn4x10000(state, &TForm1::btnWembrel, &TForm1::btnZIRU);
+  ClickOn4x10000(state, &TFormControls::btnWembrel, &TFormControls::btnZIRU);
 }
 BENCHMARK(BM_PresetClick_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WidthClick_4x10000(benchmark::State& state) {
-  ClickOn4x10000(state, &TForm1::btnIncreaseWidth, &TForm1::btnDecreaseWidth);
+  ClickOn4x10000(state, &TFormControls::btnIncreaseWidth, &TFormControls::btnDecreaseWidth);
 }
 BENCHMARK(BM_WidthClick_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HideToggle_4x10000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->SetText(MakePaste(10000, 4));
+  form.Controls().memoInput->SetText(MakePaste(10000, 4));
   const int draws = form.DrawCount();
   int i = 0;
   for (auto _ : state) {
@@ -149,9 +150,9 @@ void BM_RightClickColourList(benchmark::State& state) {
   TForm1 form;
   form.show();
   for (auto _ : state) {
-    form.ccbMouseDown(form.ccbAxis, Qt::RightButton);
+    form.ccbMouseDown(form.Controls().ccbAxis, Qt::RightButton);
     state.PauseTiming();
-    form.ccbShared->hidePopup();
+    form.Controls().ccbShared->hidePopup();
     form.ccbSharedExit();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -189,25 +190,25 @@ void BM_Paste_10x100000(benchmark::State& state) {
   TForm1 form;
   const QString texts[2] = {MakeLargePaste(1), MakeLargePaste(2)};
   int i = 0;
-  for (auto _ : state) form.memoInput->SetText(texts[i++ % 2]);
+  for (auto _ : state) form.Controls().memoInput->SetText(texts[i++ % 2]);
 }
 BENCHMARK(BM_Paste_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // After that paste, a change that moves no symbol: the first row's colour flips.
 void BM_Restyle_10x100000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->SetText(MakeLargePaste(1));
+  form.Controls().memoInput->SetText(MakeLargePaste(1));
   int i = 0;
-  for (auto _ : state) form.ccbSubgroup[0]->SetColor(++i % 2 ? 0xFF102030 : 0xFF302010);
+  for (auto _ : state) form.Controls().ccbSubgroup[0]->SetColor(++i % 2 ? 0xFF102030 : 0xFF302010);
 }
 BENCHMARK(BM_Restyle_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // After that paste, a change that moves every symbol: the symbol size steps.
 void BM_SymbolSize_10x100000(benchmark::State& state) {
   TForm1 form;
-  form.memoInput->SetText(MakeLargePaste(1));
+  form.Controls().memoInput->SetText(MakeLargePaste(1));
   int i = 0;
-  for (auto _ : state) form.tbSubgroup[0]->SetValue(++i % 2 ? 10 : 9);
+  for (auto _ : state) form.Controls().tbSubgroup[0]->SetValue(++i % 2 ? 10 : 9);
 }
 BENCHMARK(BM_SymbolSize_10x100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 

@@ -243,7 +243,7 @@ class TChartPainter {
         painter.drawEllipse(QPointF(x, y), r, r);
         break;
       case TSymbolShape::ssSquare: {
-        const double h = 0.8 * r;
+        const double h = SquareHalfSide(r);
         painter.drawRect(QRectF(x - h, y - h, 2 * h, 2 * h));
         break;
       }

@@ -60,9 +60,10 @@ std::unique_ptr<QMimeData> ChartMimeData(const QImage& shown, std::string_view s
     if (!writer.write(shown.convertToFormat(QImage::Format_ARGB32))) png.clear();
   }
   // A format whose data could not be made is left out; the others still go.
-  if (!png.isEmpty()) data->setData(ClipboardPngType, png);
-  data->setData(ClipboardSvgType, QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-  if (!large.isNull()) data->setData(ClipboardBmpType, BmpFileBytes(large));
+  if (!png.isEmpty()) data->setData(QString::fromLatin1(ClipboardPngType), png);
+  data->setData(QString::fromLatin1(ClipboardSvgType),
+                QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  if (!large.isNull()) data->setData(QString::fromLatin1(ClipboardBmpType), BmpFileBytes(large));
   return data;
 }
 

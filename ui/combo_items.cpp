@@ -52,7 +52,7 @@ void ShowWholeItems(QComboBox* box) {
   const QString hint = box->toolTip();
   auto update = [box, hint] {
     const QString current = box->currentText();
-    box->setToolTip(hint.isEmpty() ? current : hint + ": " + current);
+    box->setToolTip(hint.isEmpty() ? current : hint + QStringLiteral(": ") + current);
   };
   QObject::connect(box, &QComboBox::currentIndexChanged, box, update);
   update();

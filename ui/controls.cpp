@@ -119,13 +119,13 @@ TStatusLabel::TStatusLabel(QWidget* parent) : QLabel(parent) {
     return true;
   }();
   (void)installed;
-  setAccessibleName("Status");
+  setAccessibleName(QStringLiteral("Status"));
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 namespace {
-QString OneLine(QString text) { return text.replace('\n', ' '); }
+QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 }  // namespace
 
 QString TStatusLabel::ShownText() const {
@@ -416,40 +416,19 @@ void TComboBox::paintEvent(QPaintEvent*) {
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
-// ---- TInputMemo ----
+// ---- TInputHolder ----
 
-TInputMemo::TInputMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+TInputHolder::TInputHolder(QObject* parent) : QObject(parent) {}
 
-namespace {
-
-// The holder is never shown, and laying out a text costs the text document seconds and many
-// times the text's size in memory (a 20 MB line of TABs: 17 s and 1.7 GB). Its document
-// mirrors ordinary pastes only; Text() always holds the whole text.
-constexpr qsizetype MaxMirroredLength = 256 * 1024;
-
-void Mirror(QPlainTextEdit& memo, const QString& text) {
-  if (text.size() <= MaxMirroredLength)
-    memo.setPlainText(text);
-  else
-    memo.clear();
-}
-
-}  // namespace
-
-void TInputMemo::InitText(const QString& text) {
+void TInputHolder::InitText(const QString& text) {
   text_ = text;
   ++revision_;
-  Mirror(*this, text);
 }
 
-void TInputMemo::SetText(const QString& text) {
+void TInputHolder::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   ++revision_;
-  Mirror(*this, text);
   emit ChangeTracking();
   emit Change();
 }

@@ -11,10 +11,14 @@
 #include <QToolButton>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 #include "core/panel/panel.h"
 
 namespace pellmark {
+
+// Text of the engine (UTF-8) for Qt.
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A line edit whose Changed() means "the user confirmed a value": Enter or focus-out with a
 // different text, or a text set from code that differs. Typing alone raises nothing, so a
@@ -161,17 +165,16 @@ class TComboBox : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// The hidden holder of the input text. A new text set from code raises ChangeTracking() and
-// then Change(); the same text again raises neither. The text is kept as given, line ends
-// included, so that pasting the same clipboard text twice compares equal.
-class TInputMemo : public QPlainTextEdit {
+// The input text that the parser reads: a plain holder, never shown. Setting a new text
+// raises ChangeTracking and then Change, the two handlers of the data pipeline.
+class TInputHolder : public QObject {
   Q_OBJECT
  public:
-  explicit TInputMemo(QWidget* parent = nullptr);
+  explicit TInputHolder(QObject* parent = nullptr);
   const QString& Text() const { return text_; }
   // Counts the texts set, so that a reader can tell whether it has seen this one.
   uint64_t Revision() const { return revision_; }
-  // Sets the text without raising events (the design-time text).
+  // Sets the text without raising events (the text at start, a restored state).
   void InitText(const QString& text);
   void SetText(const QString& text);
 

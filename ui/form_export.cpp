@@ -27,8 +27,8 @@
 #include "core/files/save_names.h"
 #include "core/files/session.h"
 #include "core/files/svg.h"
-#include "render/pdf.h"
 #include "render/raster.h"
+#include "render/save_chart.h"
 #include "ui/clipboard.h"
 #include "ui/form_main.h"
 #include "ui/preferences.h"
@@ -49,11 +49,11 @@ QString InitialSaveFolder() {
 // Qt reads the patterns of a filter separated by blanks; the shown text keeps its own form.
 QString QtFilter(const std::pair<std::string, std::string>& filter) {
   QString description = QString::fromStdString(filter.first);
-  const qsizetype open = description.lastIndexOf('(');
+  const qsizetype open = description.lastIndexOf(QLatin1Char('('));
   if (open >= 0) description.truncate(open);
   QString patterns = QString::fromStdString(filter.second);
-  patterns.replace(';', ' ');
-  return description.trimmed() + " (" + patterns + ")";
+  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+  return description.trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
 // The resolutions the save dialog offers for raster files: the screen's, double size (the
@@ -240,35 +240,21 @@ void TForm1::SaveImage(int filterIndex) {
   }
   QStringList notices;  // of the PDF writer
   try {
-    switch (format) {
-      case TImageFormat::Png:
-      case TImageFormat::Tiff:
-        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), false, -1, FContext,
-                       FSaveDpi);
-        break;
-      case TImageFormat::Jpeg:
-        SaveRasterFile(FData, FModel.Settings, QString::fromStdString(name), true, 90, FContext,
-                       FSaveDpi);
-        break;
-      case TImageFormat::Pdf:
-        for (const std::string& notice : SavePdfFile(FData, FModel.Settings, name, FContext))
-          notices << QString::fromStdString(notice);
-        break;
-      case TImageFormat::Svg:
-        SaveSvgFile(FData, FModel.Settings, name, FContext);
-        break;
-      case TImageFormat::Session:
-        WriteFileAtomically(name, WriteSession(CurrentSession()));
-        break;
-    }
+    // The session is made only for a session file: it copies the input.
+    const TSession state = format == TImageFormat::Session ? CurrentSession() : TSession{};
+    TChartJob job{FData, FModel.Settings, FContext};
+    job.Dpi = FSaveDpi;
+    job.Session = &state;
+    for (const std::string& notice : SaveChart(name, format, job))
+      notices << QString::fromStdString(notice);
   } catch (const std::exception& e) {
     // The dialog's folder and name stay as they were.
     ReportSaveError(QString::fromUtf8(e.what()));
     return;
   }
-  const QString folder = QString::fromStdString(FolderPartOf(name));
+  const QString folder = QString::fromStdString(FolderPrefixOf(name));
   if (!folder.isEmpty()) FSaveFolder = folder;
-  FSaveFileName = QString::fromStdString(NamePartOf(name));
+  FSaveFileName = QString::fromStdString(FileNameOf(name));
   // What was saved, and how the PDF had to draw its labels.
   notices.prepend(QStringLiteral("Saved ") + FSaveFileName);
   lbMessage->setText(notices.join(QStringLiteral(". ")));

@@ -16,6 +16,7 @@
 #include "core/chart/labels.h"
 #include "core/chart/pack_cache.h"
 #include "core/chart/settings.h"
+#include "core/data/csv.h"
 #include "core/data/datasets.h"
 #include "core/data/format.h"
 #include "core/files/save_names.h"
@@ -35,7 +36,53 @@ namespace pellmark {
 class QtTextMeasurer;
 class TGridModel;
 
-class TForm1 : public QWidget {
+// Every widget of the window, named as the window's controls are named everywhere. The form
+// owns them; the binding and the tests read them through TForm1::Controls().
+struct TFormControls {
+  QWidget* loMenu;
+  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG, *btnCopyImage,
+      *btnSaveSession;
+  QWidget* loTop;
+  QTableView* Grid1;
+  TSplitter* spMemo;
+  QPlainTextEdit* memoSummary;
+  TSplitter* spTop;
+  TStackPanel* loLeft;
+  QScrollArea* loLeftScroll;
+  QFrame* Panel1;
+  QWidget* loPlot;
+  TChartImage* imPlot;
+  TInputHolder* memoInput;  // the input text, never shown
+  QLabel* lbMessage;
+  TSharedColorList* ccbShared;
+
+  QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
+  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+  TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
+  QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
+      *btnIncreaseSteps;
+  QComboBox *cbFont, *cbErrorBar;
+  TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
+      *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
+  TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
+  QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
+  std::array<QWidget*, StyleCount> loSubgroup{};
+  std::array<TClickLabel*, StyleCount> lbSubgroup{};
+  std::array<QComboBox*, StyleCount> cbSubgroup{};
+  std::array<TColorBox*, StyleCount> ccbSubgroup{};
+  std::array<TTrackBar*, StyleCount> tbSubgroup{};
+  // Every track bar by its entry in the panel's table.
+  std::array<TTrackBar*, BarCount> Bars{};
+
+  // The widget of each row of the settings vocabulary (SettingTable()), in its order; the
+  // row label for a row's hidden mark, which the panel model alone keeps.
+  std::vector<QWidget*> SettingWidgets;
+};
+
+class TForm1 : public QWidget, private TFormControls {
   Q_OBJECT
  public:
   explicit TForm1(QWidget* parent = nullptr);
@@ -154,7 +201,7 @@ class TForm1 : public QWidget {
   const TPlotSettings& Settings() const { return FModel.Settings; }
   const TPanel& Panel() const { return FModel.Panel; }
   const TGroupDataSets& Data() const { return FData; }
-  TFormatSettings Format() const { return FFormat; }
+  TFormatSettings Format() const { return FContext.Format; }
   const TLayoutContext& LayoutContext() const { return FContext; }
   int32_t LabelAllowance() const { return FModel.Panel.LabelAllowance; }
   const QImage& Bitmap() const { return FBitmap; }
@@ -162,48 +209,10 @@ class TForm1 : public QWidget {
   int DrawCount() const { return FDrawCount; }
   const TPackCache& PackCache() const { return FPackCache; }
 
-  // The hidden mark of a subgroup row is the tag of its symbol list.
-  static int Tag(const QComboBox* box);
-  static void SetTag(QComboBox* box, int tag);
+  // The hidden mark of a subgroup row (0..5), kept by the panel model alone; no rule runs.
+  void SetHiddenMark(int row, bool hidden);
 
-  // ---- controls, named as the window's controls are named everywhere ----
-  QWidget* loMenu;
-  QPushButton *btnPaste, *btnWembrel, *btnZIRU, *btnClose, *btnSavePNG, *btnSaveSVG, *btnCopyImage,
-      *btnSaveSession;
-  QWidget* loTop;
-  QTableView* Grid1;
-  TSplitter* spMemo;
-  QPlainTextEdit* memoSummary;
-  TSplitter* spTop;
-  TStackPanel* loLeft;
-  QScrollArea* loLeftScroll;
-  QFrame* Panel1;
-  QWidget* loPlot;
-  TChartImage* imPlot;
-  TInputMemo* memoInput;
-  QLabel* lbMessage;
-  TSharedColorList* ccbShared;
-
-  QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
-  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
-  TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
-  QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
-      *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar;
-  TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
-      *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
-  TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
-  QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
-  std::array<QWidget*, StyleCount> loSubgroup{};
-  std::array<TClickLabel*, StyleCount> lbSubgroup{};
-  std::array<QComboBox*, StyleCount> cbSubgroup{};
-  std::array<TColorBox*, StyleCount> ccbSubgroup{};
-  std::array<TTrackBar*, StyleCount> tbSubgroup{};
-  // Every track bar by its entry in the panel's table.
-  std::array<TTrackBar*, BarCount> Bars{};
+  const TFormControls& Controls() const { return *this; }
 
  private:
   void BuildCommandBar();
@@ -251,12 +260,11 @@ class TForm1 : public QWidget {
   TPanelModel FModel;      // the panel's values and the settings last read from it
   QString FDrawingNotice;  // the last note about a setting that could not be drawn
   int32_t FUpdateLock = 0;
-  TFormatSettings FFormat{};
   uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
   char FParsedSeparator = 0;              // and with which decimal separator
   std::unique_ptr<QtTextMeasurer> FMeasurer;
-  TLayoutContext FContext;
-  TPackCache FPackCache;  // packed symbols reused by redraws that cannot move them
+  TLayoutContext FContext;  // its Format is the user's number format, the window's only copy
+  TPackCache FPackCache;    // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled

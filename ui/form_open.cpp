@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QUrl>
 
-#include "core/data/input_reader.h"
+#include "core/files/open_input.h"
 #include "core/files/session.h"
 #include "ui/form_main.h"
 
@@ -37,33 +37,32 @@ void TForm1::BuildOpenActions() {
 }
 
 void TForm1::OpenDataFile(const QString& fileName) {
-  const std::string name = QFile::encodeName(fileName).toStdString();
+  const QString shown = QFileInfo(fileName).fileName();
   // A file opened into a window with nothing unsaved leaves nothing unsaved.
   const bool wasSaved = !HasUnsavedWork();
-  if (IsSessionFileName(name)) {
-    // Read whole first: a broken or newer session changes nothing and says why.
-    const TSession session = ReadSessionFile(name);
-    RestoreSession(session);
-    SetDocumentTitle(QFileInfo(fileName).fileName());
-    FOpenFolder = QFileInfo(fileName).absolutePath();
+  // Read whole first: a file that cannot be read, or a broken or newer session, changes
+  // nothing and says why.
+  TOpenedInput in = OpenInputFile(QFile::encodeName(fileName).toStdString(), FContext.Format,
+                                  shown.toStdString());
+  FOpenFolder = QFileInfo(fileName).absolutePath();
+  if (in.Panel) {
+    RestoreSession(TSession{std::move(in.Text), in.Format, std::move(*in.Panel)});
+    SetDocumentTitle(shown);
     MarkSaved();
     return;
   }
-  // Read first: a file that cannot be read changes nothing.
-  const TDataInput in = ReadDataInput(name, FFormat);
   const QString text = QString::fromUtf8(in.Text.data(), static_cast<qsizetype>(in.Text.size()));
   // A CSV row may span lines of the file: the rows left out are named by the file's lines.
   FInputLines = {text, in.Lines};
   TakeInputText(text);
-  FOpenFolder = QFileInfo(fileName).absolutePath();
   // How the file was read (not UTF-8, a quote never closed) goes before the parse's notice.
-  if (const std::string notice = InputNotice(in, QFileInfo(fileName).fileName().toStdString());
-      !notice.empty()) {
+  if (!in.Notice.empty()) {
     const std::string report = ParseReportMessage(FData.Report);
-    lbMessage->setText(QString::fromStdString(report.empty() ? notice : notice + ". " + report));
+    lbMessage->setText(
+        QString::fromStdString(report.empty() ? in.Notice : in.Notice + ". " + report));
   }
   // After the notice: title and status line go with this state into undo.
-  SetDocumentTitle(QFileInfo(fileName).fileName());
+  SetDocumentTitle(shown);
   if (wasSaved) MarkSaved();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/data/input_reader.h"
+#include "core/version.h"
 #include "ui/form_main.h"
 #include "ui/panel_binding.h"
 
@@ -39,13 +40,12 @@ TSession TForm1::CurrentSession() {
   CapturePanel(*this, FModel.Panel);
   TSession s;
   s.Input = memoInput->Text().toStdString();
-  s.Format = FFormat;
+  s.Format = FContext.Format;
   s.Panel = FModel.Panel;
   return s;
 }
 
 void TForm1::RestoreSession(const TSession& session) {
-  FFormat = session.Format;
   FContext.Format = session.Format;
   const QString text =
       QString::fromUtf8(session.Input.data(), static_cast<qsizetype>(session.Input.size()));
@@ -79,7 +79,7 @@ bool TForm1::TUndoStep::SameState(const TUndoStep& other) const {
 TForm1::TUndoStep TForm1::CurrentStep() {
   TUndoStep step;
   step.Input = memoInput->Text();
-  step.Format = FFormat;
+  step.Format = FContext.Format;
   step.Panel = FModel.Panel;
   step.Status = lbMessage->text();
   step.Title = windowTitle();
@@ -126,7 +126,7 @@ void TForm1::ShowUndoStep(int at) {
 }
 
 void TForm1::SetDocumentTitle(const QString& fileName) {
-  const QString base = QStringLiteral("Pellmark, 0.1 beta");
+  const QString base = QString::fromUtf8(WindowTitle);
   setWindowTitle(fileName.isEmpty() ? base : base + QStringLiteral(" - ") + fileName);
   if (FUndoAt < 0) return;
   TUndoStep& step = FUndo[static_cast<size_t>(FUndoAt)];

@@ -4,13 +4,12 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "core/panel/setting_table.h"
 #include "ui/form_main.h"
 
 namespace pellmark {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ShowText(TEditBox* edit, const std::string& text) {
   const QString t = Q(text);
@@ -31,69 +30,77 @@ void ShowIndex(QComboBox* box, int index) {
 
 }  // namespace
 
-void CapturePanel(const TForm1& f, TPanel& p) {
-  p.Width = f.edWidth->text().toStdString();
-  p.Height = f.edHeight->text().toStdString();
-  p.LowY = f.edLowY->text().toStdString();
-  p.HighY = f.edHighY->text().toStdString();
-  p.YStep = f.edYSteps->text().toStdString();
-  p.FontName = f.cbFont->currentText().toStdString();
-  p.ErrorBarItem = f.cbErrorBar->currentIndex();
-  for (size_t b = 0; b < f.Bars.size(); ++b) p.Bars[b] = f.Bars[b]->Value();
-  p.AxisColor = f.ccbAxis->Color();
-  p.TickColor = f.ccbTick->Color();
-  p.GridColor = f.ccbGrid->Color();
-  p.ColumnFillColor = f.ccbColumnFill->Color();
-  p.DrawGrid = f.cbDrawGrid->isChecked();
-  p.ShowColumn = f.cbShowColumn->isChecked();
-  p.ShowAllPoints = f.cbShowAllPoints->isChecked();
-  p.ShowMidlines = f.cbShowMidlines->isChecked();
-  p.FillBackground = f.cbFillBackground->isChecked();
-  p.ColumnFill = f.cbColumnFill->isChecked();
-  p.SameSize = f.cbSameSize->isChecked();
-  p.BlackColumnLine = f.cbBlackColumnLine->isChecked();
-  p.BlackErrorBars = f.cbBlackErrorBars->isChecked();
-  for (size_t i = 0; i < p.Rows.size(); ++i) {
-    TPanelRow& row = p.Rows[i];
-    row.SymbolItem = std::max(0, f.cbSubgroup[i]->currentIndex());
-    row.Color = f.ccbSubgroup[i]->Color();
-    row.Hidden = TForm1::Tag(f.cbSubgroup[i]) != 0;
+void CapturePanel(const TForm1& form, TPanel& p) {
+  const std::vector<TSettingRow>& table = SettingTable();
+  const std::vector<QWidget*>& widgets = form.Controls().SettingWidgets;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const TSettingRow& row = table[i];
+    QWidget* w = widgets[i];
+    switch (row.Kind) {
+      case TControlKind::SizeEdit:
+      case TControlKind::NumberEdit:
+        PutValue(row, p, static_cast<TEditBox*>(w)->text().toStdString());
+        break;
+      case TControlKind::TextList:
+        PutValue(row, p, static_cast<QComboBox*>(w)->currentText().toStdString());
+        break;
+      case TControlKind::ItemList: {
+        const int item = static_cast<QComboBox*>(w)->currentIndex();
+        PutValue(row, p, row.Row >= 0 ? std::max(0, item) : item);
+        break;
+      }
+      case TControlKind::Bar:
+        PutValue(row, p, static_cast<TTrackBar*>(w)->Value());
+        break;
+      case TControlKind::Check:
+        // A row's hidden mark has no box: the panel model alone keeps it.
+        if (auto* box = qobject_cast<QCheckBox*>(w)) PutValue(row, p, box->isChecked());
+        break;
+      case TControlKind::Colour:
+        PutValue(row, p, static_cast<TColorBox*>(w)->Color());
+        break;
+    }
   }
 }
 
-void ShowPanel(TForm1& f, const TPanel& p) {
-  ShowText(f.edWidth, p.Width);
-  ShowText(f.edHeight, p.Height);
-  ShowText(f.edLowY, p.LowY);
-  ShowText(f.edHighY, p.HighY);
-  ShowText(f.edYSteps, p.YStep);
-  const int font = f.cbFont->findText(Q(p.FontName));
-  if (font >= 0) ShowIndex(f.cbFont, font);
-  ShowIndex(f.cbErrorBar, p.ErrorBarItem);
-  for (size_t b = 0; b < f.Bars.size(); ++b)
-    if (f.Bars[b]->Value() != p.Bars[b]) f.Bars[b]->SetValue(p.Bars[b]);
-  ShowColor(f.ccbAxis, p.AxisColor);
-  ShowColor(f.ccbTick, p.TickColor);
-  ShowColor(f.ccbGrid, p.GridColor);
-  ShowColor(f.ccbColumnFill, p.ColumnFillColor);
-  ShowCheck(f.cbDrawGrid, p.DrawGrid);
-  ShowCheck(f.cbShowColumn, p.ShowColumn);
-  ShowCheck(f.cbShowAllPoints, p.ShowAllPoints);
-  ShowCheck(f.cbShowMidlines, p.ShowMidlines);
-  ShowCheck(f.cbFillBackground, p.FillBackground);
-  ShowCheck(f.cbColumnFill, p.ColumnFill);
-  ShowCheck(f.cbSameSize, p.SameSize);
-  ShowCheck(f.cbBlackColumnLine, p.BlackColumnLine);
-  ShowCheck(f.cbBlackErrorBars, p.BlackErrorBars);
-  for (size_t i = 0; i < p.Rows.size(); ++i) {
-    const TPanelRow& row = p.Rows[i];
-    ShowIndex(f.cbSubgroup[i], row.SymbolItem);
-    ShowColor(f.ccbSubgroup[i], row.Color);
-    TForm1::SetTag(f.cbSubgroup[i], row.Hidden ? 1 : 0);
+void ShowPanel(TForm1& form, const TPanel& p) {
+  const std::vector<TSettingRow>& table = SettingTable();
+  const std::vector<QWidget*>& widgets = form.Controls().SettingWidgets;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const TSettingRow& row = table[i];
+    QWidget* w = widgets[i];
+    const TControlValue v = GetValue(row, p);
+    switch (row.Kind) {
+      case TControlKind::SizeEdit:
+      case TControlKind::NumberEdit:
+        ShowText(static_cast<TEditBox*>(w), std::get<std::string>(v));
+        break;
+      case TControlKind::TextList: {
+        auto* box = static_cast<QComboBox*>(w);
+        const int item = box->findText(Q(std::get<std::string>(v)));
+        if (item >= 0) ShowIndex(box, item);
+        break;
+      }
+      case TControlKind::ItemList:
+        ShowIndex(static_cast<QComboBox*>(w), std::get<int>(v));
+        break;
+      case TControlKind::Bar: {
+        auto* bar = static_cast<TTrackBar*>(w);
+        if (bar->Value() != std::get<float>(v)) bar->SetValue(std::get<float>(v));
+        break;
+      }
+      case TControlKind::Check:
+        if (auto* box = qobject_cast<QCheckBox*>(w)) ShowCheck(box, std::get<bool>(v));
+        break;
+      case TControlKind::Colour:
+        ShowColor(static_cast<TColorBox*>(w), std::get<uint32_t>(v));
+        break;
+    }
   }
 }
 
-void ApplyEnabling(TForm1& f, const TPanelEnabling& e) {
+void ApplyEnabling(TForm1& form, const TPanelEnabling& e) {
+  const TFormControls& f = form.Controls();
   f.tbErrorBarLine->setEnabled(e.ErrorBarLine);
   f.cbBlackErrorBars->setEnabled(e.ErrorBarLine);
   f.ccbGrid->setEnabled(e.GridLine);

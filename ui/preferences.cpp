@@ -15,7 +15,7 @@ QString ProductName() {
                               : QString();
   if (name.isEmpty() || name == program) {
     name = program;
-    const qsizetype dot = name.lastIndexOf('.');
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) name.truncate(dot);
   }
   return name.isEmpty() ? QStringLiteral("pellmark") : name;
@@ -41,8 +41,8 @@ TPrefFile::TPrefFile(const QString& folder, const QString& name) {
   } else {
     // "Company\Product": the native store of that organisation and application.
     QString path = name;
-    path.replace('\\', '/');
-    const qsizetype slash = path.lastIndexOf('/');
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString organisation = slash < 0 ? QString() : path.left(slash);
     const QString application = slash < 0 ? path : path.mid(slash + 1);
     FSettings = std::make_unique<QSettings>(organisation.isEmpty() ? application : organisation,
@@ -51,11 +51,11 @@ TPrefFile::TPrefFile(const QString& folder, const QString& name) {
 }
 
 void TPrefFile::OpenSection(const QString& section) {
-  FSection = section.endsWith('\\') ? section.chopped(1) : section;
+  FSection = section.endsWith(QLatin1Char('\\')) ? section.chopped(1) : section;
 }
 
 QString TPrefFile::Key(const QString& name) const {
-  return FSection.isEmpty() ? name : FSection + '/' + name;
+  return FSection.isEmpty() ? name : FSection + QLatin1Char('/') + name;
 }
 
 bool TPrefFile::ValueExists(const QString& name) const { return FSettings->contains(Key(name)); }

@@ -46,8 +46,8 @@ std::string TickLabelText(double v, int32_t d, TFormatSettings fs) {
 namespace {
 
 // v in scientific notation with the given number of decimals in the mantissa (locale-free,
-// like every number here), trailing zeros dropped, written as FormatG writes it: 1.5E-6, -8E307.
-// shown receives the value the text stands for.
+// like every number here), trailing zeros dropped, written as FormatGeneral15 writes it: 1.5E-6,
+// -8E307. shown receives the value the text stands for.
 std::string ScientificText(double v, int decimals, TFormatSettings fs, double& shown) {
   shown = 0;
   if (v == 0) return "0";

@@ -122,13 +122,13 @@ std::vector<double> FrameTicks(const TPlotFrame& frame) {
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
   const TPlotFrame frame = MakePlotFrame(settings);
   if (frame.RangeReplaced)
-    return "Y range " + FormatG(settings.LowY, fs) + " to " + FormatG(settings.HighY, fs) +
-           " not drawn: its ends are too close together; " + FormatG(frame.Lo, fs) + " to " +
-           FormatG(frame.Hi, fs) + " is shown";
+    return "Y range " + FormatGeneral15(settings.LowY, fs) + " to " +
+           FormatGeneral15(settings.HighY, fs) + " not drawn: its ends are too close together; " +
+           FormatGeneral15(frame.Lo, fs) + " to " + FormatGeneral15(frame.Hi, fs) + " is shown";
   if (FrameTicks(frame).empty())
-    return "Tick step " + FormatG(frame.Step, fs) + " not drawn: from " + FormatG(frame.Lo, fs) +
-           " to " + FormatG(frame.Hi, fs) + " it would need more than " + FormatInt(MaxTickCount) +
-           " ticks";
+    return "Tick step " + FormatGeneral15(frame.Step, fs) + " not drawn: from " +
+           FormatGeneral15(frame.Lo, fs) + " to " + FormatGeneral15(frame.Hi, fs) +
+           " it would need more than " + FormatInt(MaxTickCount) + " ticks";
   return {};
 }
 

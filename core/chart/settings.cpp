@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/data/text_util.h"
+
 namespace pellmark {
 
 const char* const ErrorBarTypeTexts[ErrorBarTypeCount] = {
@@ -37,16 +39,7 @@ bool IsAllPointsType(TErrorBarType t) {
 }
 
 bool LabelsEnabled(const TPlotSettings& s) {
-  const std::string& name = s.FontName;
-  if (name.empty()) return false;
-  static constexpr char none[] = "none";
-  if (name.size() != sizeof(none) - 1) return true;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != none[i]) return true;
-  }
-  return false;
+  return !s.FontName.empty() && !EqualsNoCase(s.FontName, "none");
 }
 
 int VisiblePosition(const TPlotSettings& s, int i) {

@@ -66,7 +66,7 @@ std::vector<TTickLabel> PowerTickLabels(const std::vector<double>& ticks, TForma
       const double t = ticks[i];
       TTickLabel& label = labels[i];
       if (!std::isfinite(t) || std::fabs(t) <= spacing * 1e-6) {
-        label = {std::isfinite(t) ? "0" : FormatG(t, fs), ""};
+        label = {std::isfinite(t) ? "0" : FormatGeneral15(t, fs), ""};
         continue;
       }
       const TScientific x = Scientific(t, decimals);
@@ -109,10 +109,10 @@ TTickLabel LogTickLabel(double v, TAxisScale scale, TFormatSettings fs) {
   const int32_t e = FloorPowerExponent(scale, v);
   const bool power = AxisPower(scale, e) == v;
   if (log2) {
-    if (v >= 0.125 && v <= 1024) return {FormatG(v, fs), ""};
+    if (v >= 0.125 && v <= 1024) return {FormatGeneral15(v, fs), ""};
     if (power) return {"2", ExponentText(e)};
   } else if (power) {
-    if (e >= -2 && e <= 3) return {FormatG(v, fs), ""};
+    if (e >= -2 && e <= 3) return {FormatGeneral15(v, fs), ""};
     return {"10", ExponentText(e)};
   }
   // Any other value: the shortest text that reads back as v, at most 15 significant digits.
@@ -132,7 +132,7 @@ TTickLabel LogTickLabel(double v, TAxisScale scale, TFormatSettings fs) {
   const char* p = s.data() + s.find('e') + 1;
   if (*p == '+') ++p;
   std::from_chars(p, s.data() + s.size(), exponent);
-  if (!log2 && exponent >= -2 && exponent <= 3) return {FormatG(v, fs), ""};
+  if (!log2 && exponent >= -2 && exponent <= 3) return {FormatGeneral15(v, fs), ""};
   return {WithSeparator(mantissa, fs) + std::string(TimesSign) + "10", ExponentText(exponent)};
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/file_kinds.h"
+
 namespace pellmark {
 
 int64_t TCsvLines::FileLine(int64_t row) const {
@@ -117,14 +119,6 @@ void ToFileLines(TParseReport& report, const TCsvLines& lines) {
   }
 }
 
-bool IsCsvFileName(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  const std::string_view base =
-      slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-  if (base.size() < 4) return false;
-  const std::string_view ext = base.substr(base.size() - 4);
-  return ext[0] == '.' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 's' &&
-         (ext[3] | 0x20) == 'v';
-}
+bool IsCsvFileName(std::string_view fileName) { return FileKindOf(fileName) == TFileKind::Csv; }
 
 }  // namespace pellmark

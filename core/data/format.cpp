@@ -51,12 +51,18 @@ void AppendFixed3(std::string& s, double value) {
 }
 
 std::string FormatInt(int64_t v) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  std::string s;
+  AppendInt(s, v);
+  return s;
 }
 
-std::string FormatG(double v, TFormatSettings fs) {
+void AppendInt(std::string& s, long long v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, res.ptr);
+}
+
+std::string FormatGeneral15(double v, TFormatSettings fs) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";

@@ -13,13 +13,15 @@ struct TFormatSettings {
 // The SVG and every machine-readable output always use a full stop.
 inline constexpr TFormatSettings FullStop{'.'};
 
-// "%d": a decimal integer without padding.
+// "%d": a decimal integer without padding; AppendInt appends it.
 std::string FormatInt(int64_t v);
+void AppendInt(std::string& s, long long v);
 
-// "%g": the shortest general form with at most 15 significant digits. Fixed notation without
+// The general form with at most 15 significant digits, as the edits and the status line show
+// numbers (not printf's "%g", which keeps 6 digits and writes "1e-06"): fixed notation without
 // trailing zeros when |v| (rounded to 15 digits) is at least 0.00001 and has at most 15 digits
 // before the separator; otherwise scientific, written like 1.5E-6 or 1E20.
-std::string FormatG(double v, TFormatSettings fs = FullStop);
+std::string FormatGeneral15(double v, TFormatSettings fs = FullStop);
 
 // "%W.Pf": fixed notation with exactly P decimals, right-aligned in at least W characters.
 std::string FormatFixed(double v, int decimals, int width = 0, TFormatSettings fs = FullStop);

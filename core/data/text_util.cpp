@@ -10,15 +10,6 @@ namespace {
 
 inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 void SplitText(std::string_view text, char delimiter, TStringViews& parts) {
@@ -164,6 +155,86 @@ bool AllStartWith(const TStringViews& parts, std::string_view prefix, bool allow
     if (ignoreCase ? !EqualsNoCase(head, prefix) : head != prefix) return false;
   }
   return true;
+}
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseHexColor(std::string_view text, uint32_t& argb) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  uint32_t c = 0;
+  for (char ch : text.substr(1)) {
+    const int d = HexDigitValue(ch);
+    if (d < 0) return false;
+    c = (c << 4) | static_cast<uint32_t>(d);
+  }
+  argb = text.size() == 7 ? (c | 0xFF000000u) : c;
+  return true;
+}
+
+std::string HexColorText(uint32_t argb) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string s = "#";
+  for (int shift = 28; shift >= 0; shift -= 4) s += hex[(argb >> shift) & 15];
+  return s;
+}
+
+std::string QuotedText(std::string_view text) {
+  // Appending in place: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
+void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
+                   size_t width) {
+  size_t at = column;
+  bool first = true;
+  while (!text.empty()) {
+    const size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    // The characters of a word, not its bytes, decide whether it fits.
+    size_t length = 0;
+    for (char c : word) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    if (!first && at + 1 + length > width) {
+      out += '\n';
+      out.append(indent, ' ');
+      at = indent;
+    } else if (!first) {
+      out += ' ';
+      ++at;
+    }
+    out += word;
+    at += length;
+    first = false;
+  }
+  out += '\n';
 }
 
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text) {

@@ -48,6 +48,30 @@ void AppendUtf8(std::string& out, uint32_t codePoint);
 // shown escaped as \xHH, so that data cannot send escape sequences to the user's terminal.
 std::string TerminalSafe(std::string_view text);
 
+// ASCII letter case: names, extensions, keywords and list items compare without it; other
+// bytes (UTF-8 included) compare as they are.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// 0..15 for a hexadecimal digit in either case, -1 for any other character.
+int HexDigitValue(char c);
+
+// Colours as text: "#RRGGBB" (opaque) or "#AARRGGBB", hex digits in either case. False for
+// anything else.
+bool ParseHexColor(std::string_view text, uint32_t& argb);
+// "#AARRGGBB" in capitals.
+std::string HexColorText(uint32_t argb);
+
+// text in double quotes, as messages name a value.
+std::string QuotedText(std::string_view text);
+
+// Appends text wrapped at width (in characters), the lines after the first indented by indent;
+// column is where the text starts on the first line. Breaks at blanks only. Ends the line.
+void AppendWrapped(std::string& out, std::string_view text, size_t column, size_t indent,
+                   size_t width = 92);
+
 // Index of the first part equal to text without regard to ASCII letter case, -1 if none.
 int IndexOfText(const std::vector<std::string>& parts, std::string_view text);
 int AppendPart(std::vector<std::string>& parts, std::string_view text);

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/data/file_kinds.h"
+
 namespace pellmark {
 
 namespace {
@@ -153,7 +155,7 @@ std::string FinalTarget(const std::string& fileName) {
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n < 0) Fail(fileName, errno);
     link.resize(static_cast<size_t>(n));
-    path = (!link.empty() && link[0] == '/') ? link : FolderOf(path) + "/" + link;
+    path = (!link.empty() && link[0] == '/') ? link : DirectoryOf(path) + "/" + link;
   }
   Fail(fileName, ELOOP);
 }
@@ -214,7 +216,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
 class NewFile {
  public:
   NewFile(const std::string& shownName, const std::string& target)
-      : shown_(shownName), target_(target), folder_(FolderOf(target)) {
+      : shown_(shownName), target_(target), folder_(DirectoryOf(target)) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -295,13 +297,6 @@ class NewFile {
 };
 
 }  // namespace
-
-std::string FolderOf(const std::string& fileName) {
-  size_t slash = fileName.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return fileName.substr(0, slash);
-}
 
 void AllowUnnamedTemporaryFiles(bool allow) { gUnnamedAllowed.store(allow); }
 

@@ -39,9 +39,6 @@ bool IsStreamOutput(const std::string& fileName);
 // "cannot write "NAME": REASON" as WriteFileAtomically does.
 void WriteToStream(const std::string& fileName, const std::function<void(std::ostream&)>& write);
 
-// The folder part of a path ("." when it has none): where the temporary file goes.
-std::string FolderOf(const std::string& fileName);
-
 // What a save failure says for the exception that stopped the content being made: its own
 // words, or "not enough memory for this input" when memory ran out.
 std::string WriteFailureReason(const std::exception& e);

@@ -10,16 +10,26 @@ namespace pellmark {
 
 TJson::TJson() = default;
 
-TJson TJson::Number(double v) {
+namespace {
+
+// The shortest text that reads back as the same value of its type, whatever the locale: a
+// single at 0.35 is written 0.35, not 0.3499999940395355.
+template <typename T>
+TJson NumberOf(T v) {
   TJson j;
-  j.Kind = TKind::Number;
+  j.Kind = TJson::TKind::Number;
   if (!std::isfinite(v)) v = 0;
   char buf[32];
-  // Shortest text that reads back as the same double, whatever the locale.
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   j.Text.assign(buf, res.ptr);
   return j;
 }
+
+}  // namespace
+
+TJson TJson::Number(double v) { return NumberOf(v); }
+
+TJson TJson::Single(float v) { return NumberOf(v); }
 
 TJson TJson::Number(int64_t v) {
   TJson j;
@@ -222,38 +232,13 @@ class Reader {
     return n;
   }
 
-  static void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   uint32_t Hex4() {
     if (i_ + 4 > t_.size()) Fail("bad \\u escape");
     uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
-      const char c = t_[i_++];
-      v <<= 4;
-      if (c >= '0' && c <= '9')
-        v |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        v |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        v |= static_cast<uint32_t>(c - 'A' + 10);
-      else
-        Fail("bad \\u escape");
+      const int d = HexDigitValue(t_[i_++]);
+      if (d < 0) Fail("bad \\u escape");
+      v = (v << 4) | static_cast<uint32_t>(d);
     }
     return v;
   }

@@ -28,6 +28,8 @@ struct TJson {
   TJson();
 
   static TJson Number(double v);
+  // A single-precision value, as the shortest text that reads back as the same float.
+  static TJson Single(float v);
   static TJson Number(int64_t v);
   static TJson String(std::string s);
   static TJson Boolean(bool b);

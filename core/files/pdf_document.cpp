@@ -163,8 +163,7 @@ void AppendShape(std::string& s, TSymbolShape shape, float x, float y, double r)
       break;
     }
     case TSymbolShape::ssSquare: {
-      // The square's side is 0.8 of the symbol size, so it looks as heavy as the circle.
-      const double h = 0.8 * r;
+      const double h = SquareHalfSide(r);
       AppendNumbers(s, {x - h, y - h, 2 * h, 2 * h});
       s += "re\n";
       break;

@@ -10,12 +10,6 @@
 
 namespace pellmark {
 
-void AppendInt(std::string& s, long long v) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  s.append(buf, res.ptr);
-}
-
 void AppendNumbers(std::string& s, std::initializer_list<double> values) {
   for (double v : values) {
     AppendFixed3(s, v);

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/format.h"  // AppendInt
+
 namespace pellmark {
 
-void AppendInt(std::string& s, long long v);
 // Each value as AppendFixed3 writes it, followed by a blank.
 void AppendNumbers(std::string& s, std::initializer_list<double> values);
 // Four upper-case hexadecimal digits.

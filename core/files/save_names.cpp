@@ -15,32 +15,9 @@ const std::vector<std::pair<std::string, std::string>>& SaveFilters() {
   return filters;
 }
 
-std::string ExtensionOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  const size_t dot = fileName.find_last_of('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  return std::string(fileName.substr(dot));
-}
-
-std::string FolderPartOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  return slash == std::string_view::npos ? std::string()
-                                         : std::string(fileName.substr(0, slash + 1));
-}
-
-std::string NamePartOf(std::string_view fileName) {
-  const size_t slash = fileName.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
-}
-
 namespace {
 std::string WithoutExtension(std::string_view fileName) {
   return std::string(fileName.substr(0, fileName.size() - ExtensionOf(fileName).size()));
-}
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 }  // namespace
 
@@ -60,21 +37,28 @@ std::string ProposedFileName(std::string_view currentName, int filterIndex) {
   return WithoutExtension(currentName) + ext;
 }
 
-bool FormatByName(std::string_view name, TImageFormat& format) {
-  if (name.empty() || name.find_first_of("./") != std::string_view::npos) return false;
-  const std::string ext = "." + Lower(std::string(name));
-  if (ext == ".svg") {
-    format = TImageFormat::Svg;
+bool ImageFormatOf(TFileKind kind, TImageFormat& format) {
+  static constexpr std::pair<TFileKind, TImageFormat> written[] = {
+      {TFileKind::Svg, TImageFormat::Svg},   {TFileKind::Png, TImageFormat::Png},
+      {TFileKind::Tiff, TImageFormat::Tiff}, {TFileKind::Jpeg, TImageFormat::Jpeg},
+      {TFileKind::Pdf, TImageFormat::Pdf},   {TFileKind::Session, TImageFormat::Session},
+  };
+  for (const auto& [k, f] : written) {
+    if (k != kind) continue;
+    format = f;
     return true;
   }
-  std::string probe = "x" + ext;
-  format = FormatForFileName(probe);
-  return format != TImageFormat::Svg;
+  return false;  // text and CSV are read, never written
+}
+
+bool FormatByName(std::string_view name, TImageFormat& format) {
+  TFileKind kind{};
+  return FileKindOfExtension(name, kind) && ImageFormatOf(kind, format);
 }
 
 std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex,
                               int proposedFilterIndex) {
-  if (NamePartOf(fileName).empty() || !ExtensionOf(fileName).empty()) return std::string(fileName);
+  if (FileNameOf(fileName).empty() || !ExtensionOf(fileName).empty()) return std::string(fileName);
   std::string ext = FilterExtension(selectedFilterIndex);
   if (ext.empty()) ext = FilterExtension(proposedFilterIndex);
   if (ext.empty()) ext = ".svg";
@@ -82,17 +66,13 @@ std::string WithTypeExtension(std::string_view fileName, int selectedFilterIndex
 }
 
 TImageFormat FormatForFileName(std::string& fileName, TImageFormat fallback) {
-  const std::string ext = Lower(ExtensionOf(fileName));
-  if (ext == ".png") return TImageFormat::Png;
-  if (ext == ".tif" || ext == ".tiff") return TImageFormat::Tiff;
-  if (ext == ".jpg" || ext == ".jpeg") return TImageFormat::Jpeg;
-  if (ext == ".pdf") return TImageFormat::Pdf;
-  if (ext == ".pellmark") return TImageFormat::Session;
-  if (ext == ".svg") return TImageFormat::Svg;
+  TImageFormat format = TImageFormat::Svg;
+  if (ImageFormatOf(FileKindOf(fileName), format)) return format;
   // A name that ends in a folder stays as it is, for the save to refuse; no hidden extension.
-  const std::string written = fallback == TImageFormat::Session ? ".pellmark" : ".svg";
-  if (!NamePartOf(fileName).empty()) fileName = WithoutExtension(fileName) + written;
-  return fallback == TImageFormat::Session ? TImageFormat::Session : TImageFormat::Svg;
+  const bool session = fallback == TImageFormat::Session;
+  if (!FileNameOf(fileName).empty())
+    fileName = WithoutExtension(fileName) + (session ? ".pellmark" : ".svg");
+  return session ? TImageFormat::Session : TImageFormat::Svg;
 }
 
 }  // namespace pellmark

@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/file_kinds.h"
+
 namespace pellmark {
 
 // What a confirmed name is written as; Session is the .pellmark file of data and panel.
 enum class TImageFormat { Svg, Png, Tiff, Jpeg, Pdf, Session };
+// The format a file kind is written in; false for the kinds that are input only (text, CSV).
+bool ImageFormatOf(TFileKind kind, TImageFormat& format);
 
 // The dialog's file types as (description, patterns separated by ';'), index 1 first.
 const std::vector<std::pair<std::string, std::string>>& SaveFilters();
@@ -19,12 +23,6 @@ inline constexpr int SessionFilterIndex = 6;
 // The extension a file type stands for, dot included: its first pattern's ("*.tif" of TIFF);
 // empty for "All files" and for an index out of range.
 std::string FilterExtension(int filterIndex);
-
-// The extension of a name: from the last "." after the last "/", dot included; empty if none.
-std::string ExtensionOf(std::string_view fileName);
-// The folder part, up to and including the last "/" (empty when there is none), and the rest.
-std::string FolderPartOf(std::string_view fileName);
-std::string NamePartOf(std::string_view fileName);
 
 // The name the dialog proposes: the name it holds with its extension replaced by the one of
 // the button's file type (".svg" where that has none), or "Untitled" with that extension.

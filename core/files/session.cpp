@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "core/chart/settings.h"
+#include "core/data/file_kinds.h"
 #include "core/data/input_reader.h"
 #include "core/data/text_util.h"
 #include "core/files/json.h"
+#include "core/panel/setting_table.h"
 #include "core/panel/settings_by_name.h"
 
 namespace pellmark {
@@ -17,30 +19,11 @@ namespace {
 constexpr const char* FormatName = "pellmark-session";
 constexpr const char* TooLargeMessage = "the file is larger than a session can be (1 GiB)";
 
-std::string ColorText(uint32_t c) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string s = "#";
-  for (int shift = 28; shift >= 0; shift -= 4) s += hex[(c >> shift) & 15];
-  return s;
-}
-
 uint32_t ColorOf(const TJson& j, const std::string& what) {
   const std::string& s = j.AsString(what);
   uint32_t c = 0;
-  if (s.size() != 9 || s[0] != '#')
+  if (s.size() != 9 || !ParseHexColor(s, c))
     throw TSessionError("\"" + what + "\" is not a colour #AARRGGBB");
-  for (size_t i = 1; i < s.size(); ++i) {
-    const char ch = s[i];
-    int d = -1;
-    if (ch >= '0' && ch <= '9')
-      d = ch - '0';
-    else if (ch >= 'A' && ch <= 'F')
-      d = ch - 'A' + 10;
-    else if (ch >= 'a' && ch <= 'f')
-      d = ch - 'a' + 10;
-    if (d < 0) throw TSessionError("\"" + what + "\" is not a colour #AARRGGBB");
-    c = (c << 4) | static_cast<uint32_t>(d);
-  }
   return c;
 }
 
@@ -52,7 +35,8 @@ int IntIn(const TJson& j, const std::string& what, int64_t lo, int64_t hi) {
   return static_cast<int>(v);
 }
 
-// The panel's plain members by name, so that writing and reading cannot disagree.
+// Version 1: the panel's members under names of their own, the bars by their widgets' names
+// and the rows in an array. Frozen: version 1 files are read, never written.
 struct TTextField {
   const char* Name;
   std::string TPanel::*Member;
@@ -88,26 +72,13 @@ constexpr TColorField ColorFields[] = {
     {"ColumnFillColor", &TPanel::ColumnFillColor},
 };
 
-TJson PanelJson(const TPanel& p) {
-  TJson o = TJson::Object();
-  for (const auto& f : TextFields) o.Add(f.Name, TJson::String(p.*f.Member));
-  o.Add("ErrorBarItem", TJson::Number(int64_t{p.ErrorBarItem}));
-  TJson& bars = o.Add("Bars", TJson::Object());
-  for (int b = 0; b < BarCount; ++b)
-    bars.Add(BarInfo(static_cast<TBar>(b)).Name,
-             TJson::Number(static_cast<double>(p.Bars[static_cast<size_t>(b)])));
-  for (const auto& f : ColorFields) o.Add(f.Name, TJson::String(ColorText(p.*f.Member)));
-  for (const auto& f : BoolFields) o.Add(f.Name, TJson::Boolean(p.*f.Member));
-  TJson& rows = o.Add("Rows", TJson::Array());
-  for (const TPanelRow& r : p.Rows) {
-    TJson row = TJson::Object();
-    row.Add("SymbolItem", TJson::Number(int64_t{r.SymbolItem}));
-    row.Add("Color", TJson::String(ColorText(r.Color)));
-    row.Add("Hidden", TJson::Boolean(r.Hidden));
-    rows.Push(std::move(row));
+// Every value passes the checks of --set: a file holds nothing a user could not set.
+void CheckSessionPanel(TPanel& p, TFormatSettings fs) {
+  try {
+    CheckPanel(p, fs);
+  } catch (const TSettingsError& e) {
+    throw TSessionError(e.what());
   }
-  o.Add("LabelAllowance", TJson::Number(int64_t{p.LabelAllowance}));
-  return o;
 }
 
 // An item index as written; CheckPanel decides whether the list has it.
@@ -115,7 +86,7 @@ int ItemOf(const TJson& j, const std::string& what) {
   return static_cast<int>(std::clamp<int64_t>(j.AsInt(what), INT_MIN, INT_MAX));
 }
 
-TPanel PanelOf(const TJson& o, TFormatSettings fs) {
+TPanel PanelOfVersion1(const TJson& o, TFormatSettings fs) {
   if (o.Kind != TJson::TKind::Object) throw TSessionError("\"panel\" is not an object");
   TPanel p = DefaultPanel();
   for (const auto& f : TextFields) p.*f.Member = o.Get(f.Name).AsString(f.Name);
@@ -125,8 +96,8 @@ TPanel PanelOf(const TJson& o, TFormatSettings fs) {
     const TTrackBarInfo& info = BarInfo(static_cast<TBar>(b));
     const double v = bars.Get(info.Name).AsDouble(info.Name);
     if (v < info.Min || v > info.Max)
-      throw TSessionError(info.Name + "=" + FormatG(v) + " is out of range " + FormatG(info.Min) +
-                          " to " + FormatG(info.Max));
+      throw TSessionError(info.Name + "=" + FormatGeneral15(v) + " is out of range " +
+                          FormatGeneral15(info.Min) + " to " + FormatGeneral15(info.Max));
     p.Bars[static_cast<size_t>(b)] = static_cast<float>(v);
   }
   for (const auto& f : ColorFields) p.*f.Member = ColorOf(o.Get(f.Name), f.Name);
@@ -141,12 +112,76 @@ TPanel PanelOf(const TJson& o, TFormatSettings fs) {
     p.Rows[i].Hidden = r.Get("Hidden").AsBool("Hidden");
   }
   p.LabelAllowance = IntIn(o.Get("LabelAllowance"), "LabelAllowance", -100000, 100000);
-  // Every value passes the checks of --set: a file holds nothing a user could not set.
-  try {
-    CheckPanel(p, fs);
-  } catch (const TSettingsError& e) {
-    throw TSessionError(e.what());
+  CheckSessionPanel(p, fs);
+  return p;
+}
+
+// Version 2: every control under its one name (SettingTable), in the table's order.
+TJson PanelJson(const TPanel& p) {
+  TJson o = TJson::Object();
+  for (const TSettingRow& row : SettingTable()) {
+    const TControlValue v = GetValue(row, p);
+    switch (row.Kind) {
+      case TControlKind::SizeEdit:
+      case TControlKind::NumberEdit:
+      case TControlKind::TextList:
+        o.Add(row.Name, TJson::String(std::get<std::string>(v)));
+        break;
+      case TControlKind::Bar:
+        o.Add(row.Name, TJson::Single(std::get<float>(v)));
+        break;
+      case TControlKind::Check:
+        o.Add(row.Name, TJson::Boolean(std::get<bool>(v)));
+        break;
+      case TControlKind::Colour:
+        o.Add(row.Name, TJson::String(HexColorText(std::get<uint32_t>(v))));
+        break;
+      case TControlKind::ItemList:
+        o.Add(row.Name, TJson::Number(int64_t{std::get<int>(v)}));
+        break;
+    }
   }
+  return o;
+}
+
+// A control the file does not name keeps its default: a file written before the control
+// existed draws what it drew then. A name this version does not know is refused, since the
+// figure would silently differ from the one saved.
+TPanel PanelOfVersion2(const TJson& o, TFormatSettings fs) {
+  if (o.Kind != TJson::TKind::Object) throw TSessionError("\"panel\" is not an object");
+  TPanel p = DefaultPanel();
+  for (const auto& [name, value] : o.Members) {
+    const TSettingRow* row = FindSetting(name);
+    if (!row || row->Name != name)
+      throw TSessionError("unknown setting \"" + name +
+                          "\" in the panel (written by a newer Pellmark?)");
+    switch (row->Kind) {
+      case TControlKind::SizeEdit:
+      case TControlKind::NumberEdit:
+      case TControlKind::TextList:
+        PutValue(*row, p, value.AsString(name));
+        break;
+      case TControlKind::Bar: {
+        const TTrackBarInfo& info = BarInfo(row->Bar);
+        const double v = value.AsDouble(name);
+        if (v < info.Min || v > info.Max)
+          throw TSessionError(name + "=" + FormatGeneral15(v) + " is out of range " +
+                              FormatGeneral15(info.Min) + " to " + FormatGeneral15(info.Max));
+        PutValue(*row, p, static_cast<float>(v));
+        break;
+      }
+      case TControlKind::Check:
+        PutValue(*row, p, value.AsBool(name));
+        break;
+      case TControlKind::Colour:
+        PutValue(*row, p, ColorOf(value, name));
+        break;
+      case TControlKind::ItemList:
+        PutValue(*row, p, ItemOf(value, name));
+        break;
+    }
+  }
+  CheckSessionPanel(p, fs);
   return p;
 }
 
@@ -160,6 +195,8 @@ std::string WriteSession(const TSession& s) {
   o.Add("decimalSeparator", TJson::String(std::string(1, s.Format.DecimalSeparator)));
   o.Add("input", TJson::String(s.Input));
   o.Add("panel", PanelJson(s.Panel));
+  // Not a control: the room the width was last given for the tick labels.
+  o.Add("labelAllowance", TJson::Number(int64_t{s.Panel.LabelAllowance}));
   try {
     return WriteJson(o);
   } catch (const TJsonError& e) {
@@ -192,7 +229,12 @@ TSession ReadSession(std::string_view text) {
     if (sep != "." && sep != ",") throw TSessionError("\"decimalSeparator\" is not . or ,");
     s.Format.DecimalSeparator = sep[0];
     s.Input = o.Get("input").AsString("input");
-    s.Panel = PanelOf(o.Get("panel"), s.Format);
+    if (version == 1) {
+      s.Panel = PanelOfVersion1(o.Get("panel"), s.Format);
+    } else {
+      s.Panel = PanelOfVersion2(o.Get("panel"), s.Format);
+      s.Panel.LabelAllowance = IntIn(o.Get("labelAllowance"), "labelAllowance", -100000, 100000);
+    }
     return s;
   } catch (const TJsonError& e) {
     throw TSessionError(std::string("broken session: ") + e.what());
@@ -200,15 +242,7 @@ TSession ReadSession(std::string_view text) {
 }
 
 bool IsSessionFileName(std::string_view fileName) {
-  constexpr std::string_view ext = ".pellmark";
-  if (fileName.size() < ext.size()) return false;
-  const std::string_view tail = fileName.substr(fileName.size() - ext.size());
-  for (size_t i = 0; i < ext.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
-  }
-  return true;
+  return FileKindOf(fileName) == TFileKind::Session;
 }
 
 TSession ReadSessionFile(const std::string& name) {
@@ -219,23 +253,6 @@ TSession ReadSessionFile(const std::string& name) {
   } catch (const TSessionError& e) {
     throw TSessionError("cannot open " + name + ": " + e.what());
   }
-}
-
-TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs) {
-  TLoadedInput in;
-  if (!IsSessionFileName(name)) {
-    TDataInput data = ReadDataInput(name, fs);
-    in.Notice = InputNotice(data, name == "-" ? "standard input" : name);
-    in.Text = std::move(data.Text);
-    in.Lines = std::move(data.Lines);
-    in.Format = fs;
-    return in;
-  }
-  TSession s = ReadSessionFile(name);
-  in.Text = std::move(s.Input);
-  in.Format = s.Format;
-  in.Panel = std::move(s.Panel);
-  return in;
 }
 
 }  // namespace pellmark

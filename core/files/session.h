@@ -3,23 +3,29 @@
 // the settings panel, so that a figure can be made again exactly, in the window or headless.
 //
 // The format is JSON, versioned by the "version" member:
-//   { "format": "pellmark-session", "version": 1,
+//   { "format": "pellmark-session", "version": 2,
 //     "decimalSeparator": ".",            the separator of the input and of the edit texts
 //     "input": "A\tB\n1\t2\n",            the input text, unchanged
-//     "panel": { "Width": "960", ... } }  every control by name (see WriteSession)
-// Every later version of Pellmark reads every earlier version.
-#include <optional>
+//     "panel": { "Width": "960", "GroupGap": 0.35, "Subgroup1.Symbol": 0, ... },
+//     "labelAllowance": 65 }              the room last given to the tick labels
+// "panel" holds every control under its one name, the name of `--set` (SettingTable in
+// core/panel/setting_table.h): edits and the font as text, bars as numbers, check boxes as
+// true/false, colours as "#AARRGGBB", the other lists as item indexes. A control that a file
+// does not name takes its default, so that a control added later leaves every saved figure
+// as it was; a name this version does not know is refused. Version 1 named the controls
+// otherwise (bars by their widgets, rows in an array); it is read, never written.
+// Every later version of Pellmark reads every earlier version: tests/data/sessions keeps the
+// files of each version with the SVG they drew.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/data/csv.h"
 #include "core/data/format.h"
 #include "core/panel/panel.h"
 
 namespace pellmark {
 
-inline constexpr int SessionVersion = 1;
+inline constexpr int SessionVersion = 2;
 inline constexpr const char* SessionExtension = ".pellmark";
 // Larger files are refused before they are parsed.
 inline constexpr size_t MaxSessionBytes = size_t{1} << 30;
@@ -51,16 +57,5 @@ TSession ReadSessionFile(const std::string& name);
 
 // True for a file name ending in ".pellmark" (letter case ignored).
 bool IsSessionFileName(std::string_view fileName);
-
-// What the commands draw from: a data file (TAB-separated or CSV, read with fs), or a session
-// file with its own input, number format and panel.
-struct TLoadedInput {
-  std::string Text;
-  TFormatSettings Format{};
-  std::optional<TPanel> Panel;
-  TCsvLines Lines;     // a CSV file's rows; ToFileLines turns a parse's rows into its lines
-  std::string Notice;  // how a data file was read, when the user should know (InputNotice)
-};
-TLoadedInput ReadDataOrSession(const std::string& name, TFormatSettings fs);
 
 }  // namespace pellmark

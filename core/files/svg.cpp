@@ -21,12 +21,6 @@ float Single(double v) { return static_cast<float>(v); }
 
 void AppendNumber(std::string& s, double v) { s += SvgNumber(Single(v)); }
 
-void AppendInt(std::string& s, long long v) {
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  s.append(buf, res.ptr);
-}
-
 const char* LineClass(int32_t index) {
   switch (index) {
     case AxisStyle:
@@ -267,8 +261,7 @@ bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& se
       s += "\" ";
       break;
     case TSymbolShape::ssSquare: {
-      // The square's side is 0.8 of the symbol size, so it looks as heavy as the circle.
-      const float h = Single(0.8 * r);
+      const float h = Single(SquareHalfSide(r));
       const float side = Single(2.0 * h);
       AppendRect(s, static_cast<double>(e.X1) - h, static_cast<double>(e.Y1) - h, side, side);
       break;

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "core/data/text_util.h"
+#include "core/panel/setting_table.h"
 
 namespace pellmark {
 
 namespace {
 
 constexpr uint32_t Black = 0xFF000000;
-constexpr uint32_t White = 0xFFFFFFFF;
-constexpr uint32_t DarkGray = 0xFFA9A9A9;
 
 std::vector<TTrackBarInfo> MakeBars() {
   std::vector<TTrackBarInfo> bars;
@@ -49,16 +48,6 @@ std::vector<TTrackBarInfo> MakeBars() {
   return bars;
 }
 
-// Change detection: assigns and flags only when the value differs. NaN never equals itself,
-// so a NaN on either side counts as a change.
-template <typename T>
-void Store(T& field, const T& value, bool& changed) {
-  if (!(field == value)) {
-    field = value;
-    changed = true;
-  }
-}
-
 // A whole number with an optional sign, as an integer edit takes it.
 bool TryParseInt(std::string_view s, int32_t& value) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -87,7 +76,7 @@ void ReadReal(std::string& text, double& field, TFormatSettings fs, bool& change
       for (char& c : text)
         if (c == '.') c = fs.DecimalSeparator;
   } else {
-    text = FormatG(field, fs);
+    text = FormatGeneral15(field, fs);
   }
 }
 
@@ -138,32 +127,8 @@ float SnapToBar(TBar bar, double value) {
 
 TPanel DefaultPanel() {
   TPanel p;
-  p.Width = "960";
-  p.Height = "800";
-  p.LowY = "-80";
-  p.HighY = "80";
-  p.YStep = "40";
-  p.FontName = "Helvetica";
-  p.ErrorBarItem = static_cast<int>(TErrorBarType::ebBoxIQR);
-  for (int b = 0; b < BarCount; ++b) {
-    const TBar bar = static_cast<TBar>(b);
-    p.Bar(bar) = SnapToBar(bar, BarInfo(bar).Default);
-  }
-  p.AxisColor = Black;
-  p.TickColor = Black;
-  p.GridColor = DarkGray;
-  p.ColumnFillColor = DarkGray;
-  p.DrawGrid = false;
-  p.ShowColumn = true;
-  p.ShowAllPoints = true;
-  p.ShowMidlines = false;
-  p.FillBackground = false;
-  p.ColumnFill = true;
-  p.SameSize = true;
-  p.BlackColumnLine = true;
-  p.BlackErrorBars = true;
-  for (int i = 0; i < StyleCount; ++i)
-    p.Rows[static_cast<size_t>(i)] = TPanelRow{0, DefaultSubgroupColors[i], false};
+  for (const TSettingRow& row : SettingTable())
+    PutValue(row, p, ParseSettingValue(row, row.Default, FullStop));
   return p;
 }
 
@@ -193,32 +158,11 @@ bool ReadOut(TPanel& p, TPlotSettings& s, int slotCount, TFormatSettings fs) {
   // Not counted as a change: the typed value already differed from the stored one.
   if (s.YStep < 0 || s.YStep == 0) {
     s.YStep = RepairYStep(s.YStep, s.LowY, s.HighY);
-    p.YStep = FormatG(s.YStep, fs);
+    p.YStep = FormatGeneral15(s.YStep, fs);
   }
 
-  Store(s.GroupGap, p.Bar(TBar::GroupGaps), changed);
-  Store(s.SubgroupGap, p.Bar(TBar::SubgroupGaps), changed);
-  Store(s.AxisLineWidth, p.Bar(TBar::AxisLine), changed);
-  Store(s.SymbolLineWidth, p.Bar(TBar::SymbolLine), changed);
-  Store(s.SymbolGap, p.Bar(TBar::SymbolMinGap), changed);
-  Store(s.ErrorBarLineWidth, p.Bar(TBar::ErrorBarLine), changed);
-  Store(s.AxisColor, p.AxisColor, changed);
-  Store(s.ShowColumn, p.ShowColumn, changed);
-  Store(s.ShowAllPoints, p.ShowAllPoints, changed);
-  Store(s.DrawGrid, p.DrawGrid, changed);
-  const int errorBar = std::clamp(p.ErrorBarItem, 0, ErrorBarTypeCount - 1);
-  Store(s.ErrorBarType, static_cast<TErrorBarType>(errorBar), changed);
-  Store(s.TickLineWidth, p.Bar(TBar::TickLine), changed);
-  Store(s.TickColor, p.TickColor, changed);
-  Store(s.GridLineWidth, p.Bar(TBar::GridLine), changed);
-  Store(s.GridColor, p.GridColor, changed);
-  Store(s.ShowMidlines, p.ShowMidlines, changed);
-  Store(s.ColumnLineWidth, p.Bar(TBar::ColumnLine), changed);
-  Store(s.BackgroundColor, p.FillBackground ? White : 0u, changed);
-  Store(s.UseColumnFill, p.ColumnFill, changed);
-  Store(s.ColumnFillColor, p.ColumnFillColor, changed);
-  Store(s.FontName, p.FontName, changed);
-  Store(s.FontSize, p.Bar(TBar::FontSize), changed);
+  for (const TSettingRow& row : SettingTable())
+    if (row.ReadInto) row.ReadInto(p, s, changed);
 
   s.SubgroupStyles.resize(StyleCount);
   for (int i = 0; i < StyleCount; ++i) {

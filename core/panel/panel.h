@@ -90,6 +90,16 @@ struct TPanel {
   bool operator==(const TPanel&) const = default;
 };
 
+// Change detection, as the read-out stores every field: assigns and flags only when the value
+// differs. NaN never equals itself, so a NaN on either side counts as a change.
+template <typename T>
+void Store(T& field, const T& value, bool& changed) {
+  if (!(field == value)) {
+    field = value;
+    changed = true;
+  }
+}
+
 // The panel as the window creates it.
 TPanel DefaultPanel();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/chart/axis.h"
+#include "core/data/text_util.h"
 
 namespace pellmark {
 
@@ -127,7 +128,7 @@ std::string BarMessage(const TPanel& p, TBar bar, TFormatSettings fs) {
     }
     const char c = f[++i];
     if (c == 'g')
-      out += FormatG(value, fs);
+      out += FormatGeneral15(value, fs);
     else if (c == 's')
       out += std::to_string(row + 1);
     else
@@ -183,9 +184,9 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
   const TFormatSettings fs = env.Context.Format;
   double low = 0, high = 0, step = 0;
   if (AutoRange(env.Data, low, high, step)) {
-    m.Panel.LowY = FormatG(low, fs);
-    m.Panel.HighY = FormatG(high, fs);
-    m.Panel.YStep = FormatG(step, fs);
+    m.Panel.LowY = FormatGeneral15(low, fs);
+    m.Panel.HighY = FormatGeneral15(high, fs);
+    m.Panel.YStep = FormatGeneral15(step, fs);
   }
   ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
   m.Panel.Height = "800";
@@ -195,10 +196,15 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
 }
 
 TRuleResult ToggleSubgroup(TPanelModel& m, int row, const TPanelEnv& env) {
-  TRuleResult r;
-  if (row < 0 || row >= StyleCount) return r;
+  if (row < 0 || row >= StyleCount) return {};
   TPanelRow& mark = m.Panel.Rows[static_cast<size_t>(row)];
   mark.Hidden = !mark.Hidden;
+  return SubgroupMarkChanged(m, row, env);
+}
+
+TRuleResult SubgroupMarkChanged(TPanelModel& m, int row, const TPanelEnv& env) {
+  TRuleResult r;
+  if (row < 0 || row >= StyleCount) return r;
   const TFormatSettings fs = env.Context.Format;
   if (ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs)) {
     m.Panel.Width = DefaultWidthText(m, env);
@@ -208,7 +214,8 @@ TRuleResult ToggleSubgroup(TPanelModel& m, int row, const TPanelEnv& env) {
     ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
     r.Redraw = true;
   }
-  if (mark.Hidden) r.Message = "Subgroup is hidden. Double click again to show it.";
+  if (m.Panel.Rows[static_cast<size_t>(row)].Hidden)
+    r.Message = "Subgroup is hidden. Double click again to show it.";
   return r;
 }
 
@@ -216,18 +223,9 @@ const char* ButtonName(TButton button) { return ButtonNames[static_cast<int>(but
 
 bool FindButton(std::string_view name, TButton& button) {
   for (int i = 0; i < ButtonCount; ++i) {
-    const std::string_view candidate = ButtonNames[i];
-    if (candidate.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < name.size() && same; ++k) {
-      char c = name[k];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = c == candidate[k];
-    }
-    if (same) {
-      button = static_cast<TButton>(i);
-      return true;
-    }
+    if (!EqualsNoCase(ButtonNames[i], name)) continue;
+    button = static_cast<TButton>(i);
+    return true;
   }
   return false;
 }
@@ -290,9 +288,9 @@ TRuleResult Press(TPanelModel& m, TButton button, const TPanelEnv& env) {
     case TButton::AutoRange: {
       double low = 0, high = 0, step = 0;
       if (!AutoRange(env.Data, low, high, step)) return {};
-      m.Panel.LowY = FormatG(low, fs);
-      m.Panel.HighY = FormatG(high, fs);
-      m.Panel.YStep = FormatG(step, fs);
+      m.Panel.LowY = FormatGeneral15(low, fs);
+      m.Panel.HighY = FormatGeneral15(high, fs);
+      m.Panel.YStep = FormatGeneral15(step, fs);
       break;
     }
     case TButton::WidthDown:
@@ -305,7 +303,7 @@ TRuleResult Press(TPanelModel& m, TButton button, const TPanelEnv& env) {
       if (!SteppedTickStep(m.Settings.LowY, m.Settings.HighY, m.Settings.YStep,
                            button == TButton::StepUp, step))
         return {};
-      m.Panel.YStep = FormatG(step, fs);
+      m.Panel.YStep = FormatGeneral15(step, fs);
       break;
     }
   }

@@ -65,6 +65,8 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env);
 // group. When that changes the chart, the width returns to its default and the group gap
 // follows the number of visible subgroups.
 TRuleResult ToggleSubgroup(TPanelModel& m, int row, const TPanelEnv& env);
+// The same after the row's hidden mark was set already (by name, as `--set` does).
+TRuleResult SubgroupMarkChanged(TPanelModel& m, int row, const TPanelEnv& env);
 
 // A click on the chart at row py of the picture (image units, 0 at its top): the value on the
 // Y axis there, by the layout's own mapping (the effective range between the margins).

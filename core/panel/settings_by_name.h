@@ -2,7 +2,6 @@
 // The settings panel driven by name, as `pellmark render` does: NAME=VALUE sets one control
 // the way a user would and then runs the rule that the control's change runs in the window;
 // a button name presses that button. The result is the state the window would reach.
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +10,9 @@
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 #include "core/panel/panel_rules.h"
+#include "core/panel/setting_table.h"
 
 namespace pellmark {
-
-// A setting name or value that the panel does not take: the message says which and why.
-class TSettingsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct TSettingAssignment {
   std::string Name;
@@ -27,7 +21,7 @@ struct TSettingAssignment {
 // Splits "NAME=VALUE" at the first "="; throws TSettingsError without one or without a name.
 TSettingAssignment ParseAssignment(std::string_view text);
 
-// The names that assignments may carry, in the order --help lists them.
+// The names that assignments may carry, in the order --help lists them (SettingTable).
 std::vector<std::string> SettingNames();
 
 // Sets one control as the user would and runs its rule. Names compare without regard to

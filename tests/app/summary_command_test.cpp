@@ -63,7 +63,9 @@ TEST(SummaryCommand, ErrorsAreOneLineAndExitCode2) {
        "pellmark summary: cannot read /nonexistent/x.txt: No such file or directory\n"},
       {{"/"}, "pellmark summary: cannot read /: it is a folder\n"},
       {{"--decimal-separator", ";"}, "pellmark summary: --decimal-separator takes '.' or ','\n"},
-      {{"--bogus"}, "pellmark summary: unknown option --bogus\n"},
+      // Worded as render words it: the two commands share their parser.
+      {{"--bogus"}, "pellmark summary: unknown option \"--bogus\"\n"},
+      {{"--decimal-separator"}, "pellmark summary: --decimal-separator needs a value\n"},
       {{"a", "b"}, "pellmark summary: more than one input given\n"},
   };
   for (const Case& c : cases) {

@@ -44,6 +44,8 @@ cases=(
   "2|more than one input|$DATA $DATA -o @/out/a.svg"
   "2|unknown option \"--bogus\"|$DATA -o @/out/a.svg --bogus"
   "2|-o needs a value|$DATA -o"
+  "2|--quiet takes no value|$DATA -o @/out/a.svg --quiet=yes"
+  "2|unknown option \"-x\"|$DATA -o @/out/a.svg -x"
   "2|valid names: Width Height|$DATA -o @/out/a.svg --set Bogus=1"
   "2|NAME=VALUE|$DATA -o @/out/a.svg --set Width"
   "2|expected a whole number|$DATA -o @/out/a.svg --set Width=abc"
@@ -319,6 +321,17 @@ expect_eq "session renders the same chart" "$?" 0
 run "$WORK/ok/state.pellmark" -o "$WORK/ok/more.svg" --set DrawGrid=false
 expect_eq "set after session" "$(grep -c 'grid-line' "$WORK/ok/more.svg")" 0
 expect_eq "summary of a session" "$("$PELLMARK" summary "$WORK/ok/state.pellmark")" "$("$PELLMARK" summary "$DATA")"
+# Every name of a session's panel is a --set name, and its value a --set value: the data with
+# the session's controls set one by one draw the session's chart.
+mapfile -t sets < <(python3 -c '
+import json, sys
+for k, v in json.load(open(sys.argv[1], encoding="utf-8"))["panel"].items():
+    print("--set"); print("%s=%s" % (k, str(v).lower() if isinstance(v, bool) else v))
+' "$WORK/ok/state.pellmark")
+run "$DATA" -o "$WORK/ok/by-names.svg" "${sets[@]}"
+expect_eq "session names as --set: exit" "$code" 0
+cmp -s "$WORK/ok/by-names.svg" "$WORK/ok/from-session.svg"
+expect_eq "session names as --set: the session's chart" "$?" 0
 printf '{"format": "pellmark-session", "version": 9}' >"$WORK/new.pellmark"
 run "$WORK/new.pellmark" -o "$WORK/ok/x.svg"
 expect_eq "newer session exit" "$code" 2
@@ -383,8 +396,8 @@ for ext in svg png tif jpg pdf pellmark; do
 done
 expect_eq "Latin-1 folder: every file" "$(ls "$latin" | wc -l)" 6
 
-# Sessions of version 1 open to the figure they drew.
-for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v1_*.pellmark; do
+# Sessions of every version open to the figure they drew.
+for f in "$PELLMARK_TEST_DATA_DIR"/sessions/v*_*.pellmark; do
   run "$f" -o "$WORK/ok/v1.svg"
   expect_eq "$(basename "$f"): exit" "$code" 0
   cmp -s "$WORK/ok/v1.svg" "${f%.pellmark}.svg"
@@ -397,8 +410,8 @@ session=$(cat "$WORK/ok/state.pellmark")
 # bad session text | part of the message
 bad_sessions=(
   "${session/\"FontName\": \"Helvetica\"/\"FontName\": \"Helvetica; \} </style><script>alert(1)</script><style> .x \{\"}|FontName"
-  "${session/\"Color\": \"#FF/\"Color\": \"#80}|opaque colour"
-  "${session/\"version\": 1/\"version\": 01}|leading zero"
+  "${session/\"Subgroup1.Color\": \"#FF/\"Subgroup1.Color\": \"#80}|opaque colour"
+  "${session/\"version\": 2/\"version\": 02}|leading zero"
   "${session/\"Width\":/\"Width\": \"900\", \"Width\":}|duplicate key \"Width\""
 )
 for c in "${bad_sessions[@]}"; do

@@ -10,6 +10,8 @@ expect_eq "sample head" "$(printf '%s\n' "$out" | sed -n 3p)" "  N = 3: -20.831 
 printf 'A\tB\n1,5\t2\n2,5\t4\n' > "$WORK/comma.txt"
 out=$("$PELLMARK" summary "$WORK/comma.txt" --decimal-separator ,)
 expect_eq "comma separator" "$(printf '%s\n' "$out" | sed -n 4p)" "  n = 2: 2,000 ± 0,500"
+# Options take their value after "=" as well, as render's do.
+expect_eq "--opt=value" "$("$PELLMARK" summary --decimal-separator=, "$WORK/comma.txt")" "$out"
 
 out=$(printf '1\n3\n' | "$PELLMARK" summary -)
 expect_eq "standard input" "$(printf '%s\n' "$out" | sed -n 4p)" "  n = 2: 2.000 ± 1.000"
@@ -41,7 +43,10 @@ done <<EOT
 missing file|summary $WORK/nope.txt|cannot read $WORK/nope.txt
 folder as input|summary $WORK|it is a folder
 bad separator|summary --decimal-separator ;|--decimal-separator
-unknown option|summary --bogus|unknown option --bogus
+unknown option|summary --bogus|unknown option "--bogus"
+missing value|summary --decimal-separator|--decimal-separator needs a value
+value of a flag|summary --quiet=yes|--quiet takes no value
+two inputs|summary a.tsv b.tsv|more than one input
 unknown command|frobnicate|unknown command
 EOT
 

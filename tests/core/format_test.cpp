@@ -59,9 +59,9 @@ std::string SampleSvg() {
   TPlotSettings s = WindowDefaultSettings();
   double low = 0, high = 0, step = 0;
   if (AutoRange(data, low, high, step)) {
-    EXPECT_TRUE(TryParseNumber(FormatG(low), s.LowY, FullStop));
-    EXPECT_TRUE(TryParseNumber(FormatG(high), s.HighY, FullStop));
-    EXPECT_TRUE(TryParseNumber(FormatG(step), s.YStep, FullStop));
+    EXPECT_TRUE(TryParseNumber(FormatGeneral15(low), s.LowY, FullStop));
+    EXPECT_TRUE(TryParseNumber(FormatGeneral15(high), s.HighY, FullStop));
+    EXPECT_TRUE(TryParseNumber(FormatGeneral15(step), s.YStep, FullStop));
   }
   std::ostringstream out;
   WriteSvgDocument(data, s, out, TLayoutContext{});
@@ -82,10 +82,10 @@ TEST_P(UnderLocale, GeneralForm) {
       {1234.5, "1234.5"}, {80, "80"},
       {2.4, "2.4"},       {1e300, "1E300"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatG(c.v), c.text) << c.v;
-  EXPECT_EQ(FormatG(-0.45, TFormatSettings{','}), "-0,45");
-  EXPECT_EQ(FormatG(1.5e-7, TFormatSettings{','}), "1,5E-7");
-  EXPECT_EQ(FormatG(80, TFormatSettings{','}), "80");
+  for (const auto& c : cases) EXPECT_EQ(FormatGeneral15(c.v), c.text) << c.v;
+  EXPECT_EQ(FormatGeneral15(-0.45, TFormatSettings{','}), "-0,45");
+  EXPECT_EQ(FormatGeneral15(1.5e-7, TFormatSettings{','}), "1,5E-7");
+  EXPECT_EQ(FormatGeneral15(80, TFormatSettings{','}), "80");
 }
 
 TEST_P(UnderLocale, FixedAndInteger) {
@@ -105,7 +105,8 @@ TEST_P(UnderLocale, GeneralFormReadsBackExactly) {
   for (double v : {-80.0, 0.6, 2.4, 0.333333333333333, 1e-7, 123456.789, 3.1e7}) {
     for (char sep : {'.', ','}) {
       double back = 0;
-      ASSERT_TRUE(TryParseNumber(FormatG(v, TFormatSettings{sep}), back, TFormatSettings{sep}))
+      ASSERT_TRUE(
+          TryParseNumber(FormatGeneral15(v, TFormatSettings{sep}), back, TFormatSettings{sep}))
           << v << sep;
       EXPECT_DOUBLE_EQ(back, v);
     }

@@ -31,6 +31,19 @@ TEST(Json, RoundTripKeepsValuesOrderAndExactDoubles) {
   EXPECT_EQ(back.Members.front().first, "format");
 }
 
+// A single-precision value is written as the shortest text that reads back to the same float:
+// a bar at 0.35 is 0.35 in the file, not 0.3499999940395355.
+TEST(Json, SinglesAsTheirShortestText) {
+  for (const float v : {0.35f, 0.2f, 0.8f, 0.25f, 9.5f, 19.0f, 1e-7f, 3.4028235e38f}) {
+    const TJson j = TJson::Single(v);
+    EXPECT_EQ(static_cast<float>(ParseJson(j.Text).AsDouble()), v) << j.Text;
+    EXPECT_LE(j.Text.size(), 14u) << j.Text;
+  }
+  EXPECT_EQ(TJson::Single(0.35f).Text, "0.35");
+  EXPECT_EQ(TJson::Single(19.0f).Text, "19");
+  EXPECT_EQ(TJson::Number(static_cast<double>(0.35f)).Text, "0.3499999940395355");
+}
+
 TEST(Json, EscapesAndSurrogatesRead) {
   EXPECT_EQ(ParseJson(R"("\u00e4\ud83d\ude00\/")").AsString(), "\xC3\xA4\xF0\x9F\x98\x80/");
 }

@@ -104,7 +104,7 @@ TEST(EdgeOfDouble, AutoRangeCoversAnyFiniteData) {
   }
   // The limit reads back from its "%g" text.
   double back = 0;
-  ASSERT_TRUE(TryParseNumber(FormatG(AxisLimit), back));
+  ASSERT_TRUE(TryParseNumber(FormatGeneral15(AxisLimit), back));
   EXPECT_EQ(back, AxisLimit);
 }
 

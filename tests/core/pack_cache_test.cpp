@@ -23,13 +23,18 @@ std::string Columns(int columns, int rows, uint32_t seed) {
   std::mt19937 rng(seed);
   std::normal_distribution<double> normal(10, 3);
   std::string text;
-  for (int c = 0; c < columns; ++c) text += (c ? "\t" : "") + std::string(c % 2 ? "B" : "A");
+  // Appended piece by piece: "literal" + string trips a false -Wrestrict in GCC 12 at -O3.
+  for (int c = 0; c < columns; ++c) {
+    text += c ? "\t" : "";
+    text += c % 2 ? "B" : "A";
+  }
   text += '\n';
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       char cell[32];
       std::snprintf(cell, sizeof cell, "%.2f", normal(rng) + c);
-      text += (c ? "\t" : "") + std::string(cell);
+      text += c ? "\t" : "";
+      text += cell;
     }
     text += '\n';
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/csv.h"
+
 using namespace pellmark;
 
 TEST(SaveNames, ProposedNameFollowsTheButton) {
@@ -84,16 +86,38 @@ TEST(SaveNames, FormatByTheLowerCasedExtension) {
 }
 
 TEST(SaveNames, FolderAndNameParts) {
-  EXPECT_EQ(FolderPartOf("/home/u/charts/a.svg"), "/home/u/charts/");
-  EXPECT_EQ(NamePartOf("/home/u/charts/a.svg"), "a.svg");
-  EXPECT_EQ(FolderPartOf("a.svg"), "");
-  EXPECT_EQ(NamePartOf("a.svg"), "a.svg");
+  EXPECT_EQ(FolderPrefixOf("/home/u/charts/a.svg"), "/home/u/charts/");
+  EXPECT_EQ(FileNameOf("/home/u/charts/a.svg"), "a.svg");
+  EXPECT_EQ(FolderPrefixOf("a.svg"), "");
+  EXPECT_EQ(FileNameOf("a.svg"), "a.svg");
   EXPECT_EQ(ExtensionOf("/a.b/c"), "");
+  // The folder to open, where the prefix keeps its "/" and is empty for a bare name.
+  EXPECT_EQ(DirectoryOf("/home/u/charts/a.svg"), "/home/u/charts");
+  EXPECT_EQ(DirectoryOf("a.svg"), ".");
+  EXPECT_EQ(DirectoryOf("/a.svg"), "/");
+  EXPECT_EQ(FolderPrefixOf("/a.svg"), "/");
   ASSERT_EQ(SaveFilters().size(), 7u);
   EXPECT_EQ(SaveFilters()[0].first, "Scalable Vector Graphics files (*.svg)");
   EXPECT_EQ(SaveFilters()[4].first, "PDF files (*.pdf)");
   EXPECT_EQ(SaveFilters()[5].first, "Pellmark session (*.pellmark)");
   EXPECT_EQ(SaveFilters()[6].second, "*.*");
+}
+
+// One table of extensions for what is read and what is written.
+TEST(SaveNames, FileKindsByExtension) {
+  const std::pair<const char*, TFileKind> cases[] = {
+      {"a/b.CSV", TFileKind::Csv},        {".csv", TFileKind::Csv},
+      {"x.Pellmark", TFileKind::Session}, {"figure.pellmark.svg", TFileKind::Svg},
+      {"a.tiff", TFileKind::Tiff},        {"a.JPG", TFileKind::Jpeg},
+      {"data.tsv", TFileKind::Text},      {"data", TFileKind::Text},
+      {"dir.csv/data", TFileKind::Text},  {"pellmark", TFileKind::Text},
+  };
+  for (const auto& [name, kind] : cases) EXPECT_EQ(FileKindOf(name), kind) << name;
+  EXPECT_TRUE(IsCsvFileName("A.Csv"));
+  TImageFormat format{};
+  EXPECT_FALSE(ImageFormatOf(TFileKind::Csv, format));
+  EXPECT_TRUE(ImageFormatOf(TFileKind::Session, format));
+  EXPECT_EQ(format, TImageFormat::Session);
 }
 
 // The command line's --format: a format by its name or extension, nothing else.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/chart/axis.h"
+#include "core/files/session.h"
 #include "tests/core/fake_measurer.h"
 
 namespace pellmark {
@@ -427,10 +428,68 @@ TEST(Assignments, BadValuesAreRefusedWithTheReason) {
   }
 }
 
+// Every control has one name: --help lists it, --set takes it, and a session keeps the value
+// under it. A value different from the default is set, saved and read back for each.
+TEST(Assignments, EverySettingInHelpSetAndSession) {
+  const std::string help = SettingsHelp();
+  TGroupDataSets data;
+  data.ParseText("A\tB\tC\n1\t2\t3\n4\t5\t6\n");
+  const TLayoutContext ctx;
+  const std::vector<std::string> names = SettingNames();
+  ASSERT_EQ(names.size(), SettingTable().size());
+  for (const TSettingRow& row : SettingTable()) {
+    EXPECT_NE(help.find("  " + row.HelpName + " "), std::string::npos) << row.Name;
+    EXPECT_FALSE(row.AccessibleName.empty()) << row.Name;
+    EXPECT_FALSE(row.Component.empty()) << row.Name;
+    std::string value;
+    switch (row.Kind) {
+      case TControlKind::SizeEdit:
+        value = "1234";
+        break;
+      case TControlKind::NumberEdit:
+        value = "12.5";
+        break;
+      case TControlKind::Bar:
+        value = FormatGeneral15(BarInfo(row.Bar).Max);
+        break;
+      case TControlKind::Check:
+        value = row.Default == "true" ? "false" : "true";
+        break;
+      case TControlKind::Colour:
+        value = "#FF123456";
+        break;
+      case TControlKind::ItemList:
+        value = std::to_string((std::stoi(row.Default) + 1) % static_cast<int>(row.Items.size()));
+        break;
+      case TControlKind::TextList:
+        value = row.Items.front() == row.Default ? row.Items.back() : row.Items.front();
+        break;
+    }
+    TPanelModel m = BuildRenderModel(data, {}, ctx);
+    const TControlValue before = GetValue(row, m.Panel);
+    SetByName(m, {row.Name, value}, {data, ctx});
+    EXPECT_NE(GetValue(row, m.Panel), before) << row.Name << "=" << value;
+    EXPECT_EQ(SettingValueText(row, m.Panel, FullStop), value) << row.Name;
+
+    const TSession saved = ReadSession(WriteSession(TSession{"A\n1\n", FullStop, m.Panel}));
+    EXPECT_EQ(saved.Panel, m.Panel) << row.Name;
+    EXPECT_NE(WriteSession(saved).find("\"" + row.Name + "\": "), std::string::npos) << row.Name;
+  }
+  // --set takes every name of a session's panel with the value it holds, and then changes
+  // nothing.
+  const TPanelModel start = BuildRenderModel(data, {}, ctx);
+  TPanelModel m = start;
+  for (const TSettingRow& row : SettingTable())
+    SetByName(m, {row.Name, SettingValueText(row, start.Panel, FullStop)}, {data, ctx});
+  EXPECT_EQ(m.Panel, start.Panel);
+}
+
 TEST(Assignments, NamesPresetsAndSyntax) {
   const std::vector<std::string> names = SettingNames();
-  EXPECT_EQ(names.size(), 27u + 6u * 4u + 3u);
-  EXPECT_EQ(names.back(), "SameSize");
+  EXPECT_EQ(names.front(), "Width");
+  // Names compare without regard to letter case.
+  EXPECT_EQ(FindSetting("subgroup3.size"), FindSetting("Subgroup3.Size"));
+  EXPECT_EQ(FindSetting("tbGroupGaps"), nullptr);
 
   const TSettingAssignment a = ParseAssignment("FontName=a=b");
   EXPECT_EQ(a.Name, "FontName");

@@ -50,26 +50,29 @@ QString Columns(int cols, int rows, const QStringList& names = {}) {
 
 void Paste(TForm1& form, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
-  form.btnPaste->click();
+  form.Controls().btnPaste->click();
 }
 
 // Types into an edit as a user does, without confirming.
 void Type(TEditBox* edit, const QString& text) { edit->setText(text); }
 
 QString HeaderText(const TForm1& form, int column) {
-  return form.Grid1->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  return form.Controls()
+      .Grid1->model()
+      ->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+      .toString();
 }
 
 QString Cell(const TForm1& form, int row, int column) {
-  return form.Grid1->model()->index(row, column).data().toString();
+  return form.Controls().Grid1->model()->index(row, column).data().toString();
 }
 
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QWidget* last = form.loSymbolMinGap;
+  const QWidget* last = form.Controls().loSymbolMinGap;
   QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
-           form.lbMessage->mapTo(&form, QPoint(0, 0)).y());
+           form.Controls().lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
 
 }  // namespace
@@ -97,22 +100,23 @@ class FormTests : public WindowFixture {
   void startShowsSample() {
     TForm1& f = *form;
     QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta"));
-    QCOMPARE(f.edLowY->text(), QString("-80"));
-    QCOMPARE(f.edHighY->text(), QString("80"));
-    QCOMPARE(f.edYSteps->text(), QString("40"));
-    QCOMPARE(f.edHeight->text(), QString("800"));
+    QCOMPARE(f.Controls().edLowY->text(), QString("-80"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("80"));
+    QCOMPARE(f.Controls().edYSteps->text(), QString("40"));
+    QCOMPARE(f.Controls().edHeight->text(), QString("800"));
     int32_t allowance = 0;
-    QCOMPARE(f.edWidth->text(),
+    QCOMPARE(f.Controls().edWidth->text(),
              QString::number(DefaultWidth(f.Settings(), f.Data(), f.LayoutContext(), allowance)));
-    QCOMPARE(f.Settings().Width, f.edWidth->text().toInt());
+    QCOMPARE(f.Settings().Width, f.Controls().edWidth->text().toInt());
     QCOMPARE(f.Data().SlotCount, 2);
 
-    QVERIFY(f.loSubgroup[0]->isVisible());
-    QVERIFY(f.loSubgroup[1]->isVisible());
-    for (size_t i = 2; i < 6; ++i) QVERIFY(!f.loSubgroup[i]->isVisible());
-    QVERIFY(f.cbShowAllPoints->isVisible());
-    QVERIFY(!f.cbShowColumn->isVisible());
-    QVERIFY(!f.memoInput->isVisible());
+    QVERIFY(f.Controls().loSubgroup[0]->isVisible());
+    QVERIFY(f.Controls().loSubgroup[1]->isVisible());
+    for (size_t i = 2; i < 6; ++i) QVERIFY(!f.Controls().loSubgroup[i]->isVisible());
+    QVERIFY(f.Controls().cbShowAllPoints->isVisible());
+    QVERIFY(!f.Controls().cbShowColumn->isVisible());
+    // The input holder is no widget: nothing of it can be shown.
+    QVERIFY(!f.findChild<QWidget*>(QStringLiteral("memoInput")));
     CheckRowsMeetStatusLabel(f);
 
     // The chart of the sample is drawn at the chart's size.
@@ -120,9 +124,9 @@ class FormTests : public WindowFixture {
     QCOMPARE(f.Bitmap().width(),
              static_cast<int>(std::nearbyint(f.Settings().Width * f.LayoutContext().ScreenScale)));
     QCOMPARE(f.Bitmap().pixel(0, 0), 0u);  // transparent where nothing is drawn
-    QCOMPARE(f.Grid1->model()->columnCount(), 6);
+    QCOMPARE(f.Controls().Grid1->model()->columnCount(), 6);
     QCOMPARE(HeaderText(f, 1), QString("Centrosome"));
-    QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 6\n"));
+    QVERIFY(f.Controls().memoSummary->toPlainText().startsWith("Groups: 6\n"));
   }
 
   // Typed text is taken on Enter, never keystroke by keystroke.
@@ -135,14 +139,14 @@ class FormTests : public WindowFixture {
 
   void editConfirmsOnEnter() {
     TForm1& f = *form;
-    f.edWidth->setFocus();
-    f.edWidth->selectAll();
-    QTest::keyClicks(f.edWidth, "5");
-    QCOMPARE(f.edWidth->text(), QString("5"));  // not yet clamped to 120
-    QTest::keyClicks(f.edWidth, "00");
-    QTest::keyClick(f.edWidth, Qt::Key_Return);
+    f.Controls().edWidth->setFocus();
+    f.Controls().edWidth->selectAll();
+    QTest::keyClicks(f.Controls().edWidth, "5");
+    QCOMPARE(f.Controls().edWidth->text(), QString("5"));  // not yet clamped to 120
+    QTest::keyClicks(f.Controls().edWidth, "00");
+    QTest::keyClick(f.Controls().edWidth, Qt::Key_Return);
     QCOMPARE(f.Settings().Width, 500);
-    QCOMPARE(f.edWidth->text(), QString("500"));
+    QCOMPARE(f.Controls().edWidth->text(), QString("500"));
   }
 
   void readSettingsEdits_data() {
@@ -261,9 +265,9 @@ class FormTests : public WindowFixture {
     QFETCH(double, value);
     QFETCH(bool, changed);
     TForm1& f = *form;
-    f.edWidth->SetText("760");
-    Type(f.edLowY, lowY);
-    Type(f.edHighY, highY);
+    f.Controls().edWidth->SetText("760");
+    Type(f.Controls().edLowY, lowY);
+    Type(f.Controls().edHighY, highY);
     TPlotSettings s = f.Settings();
     f.ReadSettings(s);
 
@@ -285,26 +289,26 @@ class FormTests : public WindowFixture {
     TPlotSettings s = f.Settings();
 
     // A row the data do not use changes its style but reports no change.
-    f.ccbSubgroup[3]->SetColor(0xFF112233);
+    f.Controls().ccbSubgroup[3]->SetColor(0xFF112233);
     QVERIFY(!f.ReadSettings(s));
     QCOMPARE(s.SubgroupStyles[3].Color, 0xFF112233u);
 
     // A used row: filled diamond, box fill at half alpha.
-    f.cbSubgroup[1]->setCurrentIndex(5);  // "◆"
+    f.Controls().cbSubgroup[1]->setCurrentIndex(5);  // "◆"
     QVERIFY(f.ReadSettings(s));
     QCOMPARE(s.SubgroupStyles[1].Symbol, TSymbolShape::ssDiamond);
     QCOMPARE(s.SubgroupStyles[1].FillColor, 0xFF2D4E9Au);
     QCOMPARE(s.SubgroupStyles[1].BoxFillColor, 0x7F2D4E9Au);
-    f.cbSubgroup[1]->setCurrentIndex(4);  // "◇"
+    f.Controls().cbSubgroup[1]->setCurrentIndex(4);  // "◇"
     QVERIFY(f.ReadSettings(s));
     QCOMPARE(s.SubgroupStyles[1].FillColor, 0u);
 
     // The hidden mark hides the style and disables the row's controls.
-    TForm1::SetTag(f.cbSubgroup[1], 1);
+    f.SetHiddenMark(1, true);
     QVERIFY(f.ReadSettings(s));
     QVERIFY(s.SubgroupStyles[1].Hidden);
-    QVERIFY(!f.cbSubgroup[1]->isEnabled() && !f.ccbSubgroup[1]->isEnabled() &&
-            !f.tbSubgroup[1]->isEnabled());
+    QVERIFY(!f.Controls().cbSubgroup[1]->isEnabled() && !f.Controls().ccbSubgroup[1]->isEnabled() &&
+            !f.Controls().tbSubgroup[1]->isEnabled());
 
     // NaN never equals the value read.
     s.LowY = std::numeric_limits<double>::quiet_NaN();
@@ -315,26 +319,27 @@ class FormTests : public WindowFixture {
 
   void panelRules() {
     TForm1& f = *form;
-    f.cbErrorBar->setCurrentIndex(2);  // Mean ± SD: not a box plot
-    QVERIFY(f.cbShowColumn->isVisible() && !f.cbShowAllPoints->isVisible());
-    QVERIFY(f.loColumnFill->isVisible());
-    f.cbShowColumn->setChecked(false);
-    QVERIFY(!f.loColumnFill->isVisible());
-    QVERIFY(!f.loColumnLine->isEnabled());
-    f.cbErrorBar->setCurrentIndex(0);
-    QVERIFY(!f.tbErrorBarLine->isEnabled() && !f.cbBlackErrorBars->isEnabled());
-    QVERIFY(!f.ccbGrid->isEnabled());
-    f.cbShowMidlines->setChecked(true);
-    QVERIFY(f.ccbGrid->isEnabled() && f.tbGridLine->isEnabled());
-    f.cbFont->setCurrentIndex(0);  // "None"
-    QVERIFY(!f.tbFontSize->isEnabled());
-    f.cbColumnFill->setChecked(false);
-    QVERIFY(!f.ccbColumnFill->isEnabled());
+    f.Controls().cbErrorBar->setCurrentIndex(2);  // Mean ± SD: not a box plot
+    QVERIFY(f.Controls().cbShowColumn->isVisible() && !f.Controls().cbShowAllPoints->isVisible());
+    QVERIFY(f.Controls().loColumnFill->isVisible());
+    f.Controls().cbShowColumn->setChecked(false);
+    QVERIFY(!f.Controls().loColumnFill->isVisible());
+    QVERIFY(!f.Controls().loColumnLine->isEnabled());
+    f.Controls().cbErrorBar->setCurrentIndex(0);
+    QVERIFY(!f.Controls().tbErrorBarLine->isEnabled() &&
+            !f.Controls().cbBlackErrorBars->isEnabled());
+    QVERIFY(!f.Controls().ccbGrid->isEnabled());
+    f.Controls().cbShowMidlines->setChecked(true);
+    QVERIFY(f.Controls().ccbGrid->isEnabled() && f.Controls().tbGridLine->isEnabled());
+    f.Controls().cbFont->setCurrentIndex(0);  // "None"
+    QVERIFY(!f.Controls().tbFontSize->isEnabled());
+    f.Controls().cbColumnFill->setChecked(false);
+    QVERIFY(!f.Controls().ccbColumnFill->isEnabled());
   }
 
   void trackBarValues() {
     TForm1& f = *form;
-    TTrackBar* bar = f.tbGroupGaps;
+    TTrackBar* bar = f.Controls().tbGroupGaps;
     QSignalSpy tracking(bar, &TTrackBar::Tracking);
     QSignalSpy changed(bar, &TTrackBar::Changed);
     bar->SetValue(0.5);
@@ -347,7 +352,7 @@ class FormTests : public WindowFixture {
 
     // Steps count from zero, the ends of the range included: 0.25..3 in steps of 0.1 holds
     // 0.8 (the default), 0.25 and 3.
-    TTrackBar* gap = f.tbSymbolMinGap;
+    TTrackBar* gap = f.Controls().tbSymbolMinGap;
     QCOMPARE(gap->Value(), 0.8f);
     gap->SetValue(0.2);
     QCOMPARE(gap->Value(), 0.25f);
@@ -370,7 +375,7 @@ class FormTests : public WindowFixture {
   // that queued up meanwhile; the release draws nothing more.
   void dragDrawsOnlyTheLatestValue() {
     TForm1& f = *form;
-    TTrackBar* bar = f.tbGroupGaps;
+    TTrackBar* bar = f.Controls().tbGroupGaps;
     const int draws = f.DrawCount();
     const float before = bar->Value();
     bar->setSliderDown(true);
@@ -389,15 +394,15 @@ class FormTests : public WindowFixture {
   // and a large paste gives the status line back when it has nothing to say.
   void restyleReusesPackedSymbols() {
     TForm1& f = *form;
-    f.lbMessage->setText("before");
+    f.Controls().lbMessage->setText("before");
     Paste(f, Columns(3, 80000));  // large enough for the busy signs
-    QCOMPARE(f.lbMessage->text(), QString("before"));
+    QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
     const int64_t packed = f.PackCache().PackCount();
-    f.ccbSubgroup[1]->SetColor(0xFF102030);
-    f.cbDrawGrid->setChecked(!f.cbDrawGrid->isChecked());
+    f.Controls().ccbSubgroup[1]->SetColor(0xFF102030);
+    f.Controls().cbDrawGrid->setChecked(!f.Controls().cbDrawGrid->isChecked());
     QCOMPARE(f.PackCache().PackCount(), packed);
-    f.tbSubgroup[0]->SetValue(f.tbSubgroup[0]->Value() + 1);
+    f.Controls().tbSubgroup[0]->SetValue(f.Controls().tbSubgroup[0]->Value() + 1);
     QVERIFY(f.PackCache().PackCount() > packed);
   }
 
@@ -407,7 +412,7 @@ class FormTests : public WindowFixture {
     QCOMPARE(f.UpdateLock(), 0);
     const qint64 before = f.Bitmap().cacheKey();
     f.LockUpdates();
-    f.cbDrawGrid->setChecked(true);
+    f.Controls().cbDrawGrid->setChecked(true);
     QVERIFY(!f.Settings().DrawGrid);
     QCOMPARE(f.Bitmap().cacheKey(), before);
     f.UnlockUpdates(true);
@@ -425,50 +430,51 @@ class FormTests : public WindowFixture {
     const int startHeight = f.height();  // two slots
     Paste(f, Columns(1, 5));
     QCOMPARE(f.Data().SlotCount, 1);
-    QVERIFY(f.loSubgroup[0]->isVisible());
-    for (size_t i = 1; i < 6; ++i) QVERIFY(!f.loSubgroup[i]->isVisible());
+    QVERIFY(f.Controls().loSubgroup[0]->isVisible());
+    for (size_t i = 1; i < 6; ++i) QVERIFY(!f.Controls().loSubgroup[i]->isVisible());
     QCOMPARE(f.height(), startHeight - 32);
     CheckRowsMeetStatusLabel(f);
 
     Paste(f, Columns(12, 5, {"A", "B", "C", "D", "E", "F"}));
     QCOMPARE(f.Data().SlotCount, 6);
-    for (size_t i = 0; i < 6; ++i) QVERIFY(f.loSubgroup[i]->isVisible());
+    for (size_t i = 0; i < 6; ++i) QVERIFY(f.Controls().loSubgroup[i]->isVisible());
     QCOMPARE(f.height(), startHeight + 4 * 32);
     CheckRowsMeetStatusLabel(f);
-    QVERIFY(!f.memoInput->isVisible());
+    // The input holder is no widget: nothing of it can be shown.
+    QVERIFY(!f.findChild<QWidget*>(QStringLiteral("memoInput")));
   }
 
   void pasteResetsRangeAndSize() {
     TForm1& f = *form;
-    const std::pair<TEditBox*, const char*> typed[] = {{f.edWidth, "1500"},
-                                                       {f.edHeight, "300"},
-                                                       {f.edLowY, "-5"},
-                                                       {f.edHighY, "5"},
-                                                       {f.edYSteps, "1"}};
+    const std::pair<TEditBox*, const char*> typed[] = {{f.Controls().edWidth, "1500"},
+                                                       {f.Controls().edHeight, "300"},
+                                                       {f.Controls().edLowY, "-5"},
+                                                       {f.Controls().edHighY, "5"},
+                                                       {f.Controls().edYSteps, "1"}};
     for (auto [edit, text] : typed) edit->SetText(text);
     QCOMPARE(f.Settings().Height, 300);
     Paste(f, "A\tB\n1\t10\n2\t20\n3\t30\n");
-    QCOMPARE(f.edHeight->text(), QString("800"));
+    QCOMPARE(f.Controls().edHeight->text(), QString("800"));
     int32_t allowance = 0;
     const int32_t width = DefaultWidth(f.Settings(), f.Data(), f.LayoutContext(), allowance);
-    QCOMPARE(f.edWidth->text(), QString::number(width));
+    QCOMPARE(f.Controls().edWidth->text(), QString::number(width));
     QCOMPARE(f.Settings().Width, width);
     QCOMPARE(f.Settings().Height, 800);
     double low = 0, high = 0, step = 0;
     QVERIFY(AutoRange(f.Data(), low, high, step));
-    QCOMPARE(f.edLowY->text(), QString::fromStdString(FormatG(low)));
-    QCOMPARE(f.edHighY->text(), QString::fromStdString(FormatG(high)));
-    QCOMPARE(f.edYSteps->text(), QString::fromStdString(FormatG(step)));
+    QCOMPARE(f.Controls().edLowY->text(), QString::fromStdString(FormatGeneral15(low)));
+    QCOMPARE(f.Controls().edHighY->text(), QString::fromStdString(FormatGeneral15(high)));
+    QCOMPARE(f.Controls().edYSteps->text(), QString::fromStdString(FormatGeneral15(step)));
     QCOMPARE(f.Settings().HighY, high);
     QCOMPARE(f.LabelAllowance(), allowance);
   }
 
   void pasteRebuildsGrid() {
     TForm1& f = *form;
-    f.ccbSubgroup[1]->SetColor(0xFF00FF00);
+    f.Controls().ccbSubgroup[1]->SetColor(0xFF00FF00);
     // B has two repeats and fewer values than A; two groups of A and B.
     Paste(f, "A\tB\tA\tB\n1\t10\t7\t8\n2\t\t\t\n3\n4\n\t\n5\t20\n6\t30\n");
-    QAbstractItemModel* m = f.Grid1->model();
+    QAbstractItemModel* m = f.Controls().Grid1->model();
     QCOMPARE(m->columnCount(), 4);
     QCOMPARE(m->rowCount(), 6);
     QCOMPARE(HeaderText(f, 0), QString("A"));
@@ -487,7 +493,7 @@ class FormTests : public WindowFixture {
     QCOMPARE(Cell(f, 3, 1), QString());  // below the last value
     QCOMPARE(Cell(f, 1, 2), QString());
     QCOMPARE(HeaderText(f, 3), QString("B"));
-    QVERIFY(f.memoSummary->toPlainText().startsWith("Groups: 4\n"));
+    QVERIFY(f.Controls().memoSummary->toPlainText().startsWith("Groups: 4\n"));
 
     // Without a header the headers are empty.
     Paste(f, Columns(3, 2));
@@ -497,16 +503,16 @@ class FormTests : public WindowFixture {
 
   void pasteWithoutNumbers() {
     TForm1& f = *form;
-    f.edLowY->SetText("-7");
+    f.Controls().edLowY->SetText("-7");
     const qint64 before = f.Bitmap().cacheKey();
     Paste(f, "abc\tdef\nghi\tjkl\n");
-    QCOMPARE(f.memoSummary->toPlainText(), QString("Groups: 0"));
-    QCOMPARE(f.Grid1->model()->columnCount(), 0);
-    QCOMPARE(f.Grid1->model()->rowCount(), 0);
-    QCOMPARE(f.edLowY->text(), QString("-7"));
-    QCOMPARE(f.edHighY->text(), QString("80"));
-    QCOMPARE(f.edHeight->text(), QString("800"));
-    QVERIFY(!f.loSubgroup[1]->isVisible());
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), QString("Groups: 0"));
+    QCOMPARE(f.Controls().Grid1->model()->columnCount(), 0);
+    QCOMPARE(f.Controls().Grid1->model()->rowCount(), 0);
+    QCOMPARE(f.Controls().edLowY->text(), QString("-7"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("80"));
+    QCOMPARE(f.Controls().edHeight->text(), QString("800"));
+    QVERIFY(!f.Controls().loSubgroup[1]->isVisible());
     QVERIFY(f.Bitmap().cacheKey() != before);
     CheckRowsMeetStatusLabel(f);
   }
@@ -514,62 +520,64 @@ class FormTests : public WindowFixture {
   // Rows with text among the numbers are named in the status line; the data stay as parsed.
   void pasteReportsDroppedRows() {
     TForm1& f = *form;
-    QCOMPARE(f.lbMessage->text(), QString());  // the sample leaves nothing out
+    QCOMPARE(f.Controls().lbMessage->text(), QString());  // the sample leaves nothing out
     Paste(f, "A\tB\n1\t2\n3\t#N/A\n5\t6\n7\t8\n");
-    QCOMPARE(f.lbMessage->text(),
+    QCOMPARE(f.Controls().lbMessage->text(),
              QString("1 row with text among the numbers was left out (row 3, \"#N/A\")"));
     QCOMPARE(f.Data().Subgroups[0].PointCount, 3);
-    QCOMPARE(f.Grid1->model()->rowCount(), 3);
+    QCOMPARE(f.Controls().Grid1->model()->rowCount(), 3);
     // The message stays until another one replaces it.
     Paste(f, "A\tB\n1\t2\n5\t6\n");
-    QVERIFY(f.lbMessage->text().startsWith("1 row with text"));
+    QVERIFY(f.Controls().lbMessage->text().startsWith("1 row with text"));
     Paste(f, "Title\nA\tB\n1\t2\n");
-    QCOMPARE(f.lbMessage->text(), QString("Row 2 gave the column names in place of row 1"));
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("Row 2 gave the column names in place of row 1"));
   }
 
   void pasteBeyondTheLimitKeepsTheData() {
     TForm1& f = *form;
     Paste(f, "A\tB\n1\t2\n3\t4\n");
-    const QString summary = f.memoSummary->toPlainText();
-    const QString low = f.edLowY->text();
+    const QString summary = f.Controls().memoSummary->toPlainText();
+    const QString low = f.Controls().edLowY->text();
     QStringList wide;
     for (int i = 0; i <= MaxDataColumns; ++i) wide << "1";
     Paste(f, wide.join('\t'));
-    QCOMPARE(f.lbMessage->text(), QString("the data has more than 65536 columns with numbers"));
-    QCOMPARE(f.memoSummary->toPlainText(), summary);
-    QCOMPARE(f.edLowY->text(), low);
-    QCOMPARE(f.Grid1->model()->columnCount(), 2);
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("the data has more than 65536 columns with numbers"));
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), summary);
+    QCOMPARE(f.Controls().edLowY->text(), low);
+    QCOMPARE(f.Controls().Grid1->model()->columnCount(), 2);
     QCOMPARE(static_cast<int>(f.Data().Subgroups.size()), 2);
   }
 
   void stepThatCannotBeDrawnIsNamed() {
     TForm1& f = *form;
-    f.edYSteps->SetText("0.001");
+    f.Controls().edYSteps->SetText("0.001");
     QCOMPARE(
-        f.lbMessage->text(),
+        f.Controls().lbMessage->text(),
         QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
-    f.edYSteps->SetText("40");
-    QCOMPARE(f.lbMessage->text(), QString());
+    f.Controls().edYSteps->SetText("40");
+    QCOMPARE(f.Controls().lbMessage->text(), QString());
   }
 
   void pasteSameTextTwice() {
     TForm1& f = *form;
     const QString text = "A\tB\r\n1\t2\r\n3\t4\r\n";
     Paste(f, text);
-    TForm1::SetTag(f.cbSubgroup[1], 1);
-    f.cbDrawGrid->setChecked(true);  // any change reads the mark
+    f.SetHiddenMark(1, true);
+    f.Controls().cbDrawGrid->setChecked(true);  // any change reads the mark
     QVERIFY(f.Settings().SubgroupStyles[1].Hidden);
 
-    QSignalSpy tracking(f.memoInput, &TInputMemo::ChangeTracking);
-    QSignalSpy change(f.memoInput, &TInputMemo::Change);
-    f.edHeight->SetText("500");
+    QSignalSpy tracking(f.Controls().memoInput, &TInputHolder::ChangeTracking);
+    QSignalSpy change(f.Controls().memoInput, &TInputHolder::Change);
+    f.Controls().edHeight->SetText("500");
     Paste(f, text);
     QCOMPARE(tracking.count(), 0);
     QCOMPARE(change.count(), 0);
-    QCOMPARE(f.edHeight->text(), QString("500"));  // no data change ran
-    QCOMPARE(TForm1::Tag(f.cbSubgroup[1]), 0);
-    QVERIFY(f.Settings().SubgroupStyles[1].Hidden);  // until the next read
-    f.cbDrawGrid->setChecked(false);
+    QCOMPARE(f.Controls().edHeight->text(), QString("500"));  // no data change ran
+    QVERIFY(!f.Panel().Rows[1].Hidden);                       // the paste cleared the mark
+    QVERIFY(f.Settings().SubgroupStyles[1].Hidden);           // until the next read
+    f.Controls().cbDrawGrid->setChecked(false);
     QVERIFY(!f.Settings().SubgroupStyles[1].Hidden);
   }
 
@@ -592,8 +600,8 @@ class FormTests : public WindowFixture {
   void emptyClipboard() {
     TForm1& f = *form;
     QGuiApplication::clipboard()->clear();
-    f.btnPaste->click();
-    QCOMPARE(f.memoSummary->toPlainText(), QString("Groups: 0"));
+    f.Controls().btnPaste->click();
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), QString("Groups: 0"));
   }
 };
 
@@ -614,22 +622,22 @@ class CommaLocaleTests : public QObject {
 
   void startAndPasteShowCommas() {
     TForm1 f;
-    QCOMPARE(f.edLowY->text(), QString("-80"));
-    QCOMPARE(f.edHighY->text(), QString("80"));
-    QCOMPARE(f.edYSteps->text(), QString("40"));
+    QCOMPARE(f.Controls().edLowY->text(), QString("-80"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("80"));
+    QCOMPARE(f.Controls().edYSteps->text(), QString("40"));
     QCOMPARE(f.Settings().HighY, 80.0);
-    QVERIFY(f.memoSummary->toPlainText().contains("  N = 3: -20,831 ± 1,635"));
+    QVERIFY(f.Controls().memoSummary->toPlainText().contains("  N = 3: -20,831 ± 1,635"));
 
     // Copied from a spreadsheet in the same locale: decimal commas, largest value 2.2.
     Paste(f, "A\tB\n0,4\t1,1\n2,2\t0,9\n");
-    QCOMPARE(f.edLowY->text(), QString("0"));
-    QCOMPARE(f.edHighY->text(), QString("3"));
-    QCOMPARE(f.edYSteps->text(), QString("0,6"));
+    QCOMPARE(f.Controls().edLowY->text(), QString("0"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("3"));
+    QCOMPARE(f.Controls().edYSteps->text(), QString("0,6"));
     QCOMPARE(f.Settings().LowY, 0.0);
     QCOMPARE(f.Settings().HighY, 3.0);
     QCOMPARE(f.Settings().YStep, 0.6);
     QCOMPARE(Cell(f, 1, 0), QString("2,20"));
-    QVERIFY(f.memoSummary->toPlainText().contains("n = 2: 1,300 ± 0,900"));
+    QVERIFY(f.Controls().memoSummary->toPlainText().contains("n = 2: 1,300 ± 0,900"));
   }
 
   void decimalComma() {
@@ -638,16 +646,16 @@ class CommaLocaleTests : public QObject {
     Paste(f, "A\n0,25\n0,5\n1,25\n");
     QCOMPARE(f.Data().Subgroups.size(), size_t{1});
     QCOMPARE(Cell(f, 0, 0), QString("0,25"));
-    QVERIFY(f.memoSummary->toPlainText().contains("0,667"));
-    QVERIFY(f.edHighY->text().contains(','));
-    QCOMPARE(f.Settings().HighY, f.edHighY->text().replace(',', '.').toDouble());
+    QVERIFY(f.Controls().memoSummary->toPlainText().contains("0,667"));
+    QVERIFY(f.Controls().edHighY->text().contains(','));
+    QCOMPARE(f.Settings().HighY, f.Controls().edHighY->text().replace(',', '.').toDouble());
 
-    f.edLowY->SetText("-0,75");
+    f.Controls().edLowY->SetText("-0,75");
     QCOMPARE(f.Settings().LowY, -0.75);
     TPlotSettings s = f.Settings();
-    Type(f.edLowY, "x");
+    Type(f.Controls().edLowY, "x");
     f.ReadSettings(s);
-    QCOMPARE(f.edLowY->text(), QString("-0,75"));
+    QCOMPARE(f.Controls().edLowY->text(), QString("-0,75"));
   }
 };
 
@@ -660,28 +668,30 @@ class PanelBehaviourTests : public WindowFixture {
   void barMessagesAndCoupledBars() {
     TForm1& f = *form;
     int draws = f.DrawCount();
-    f.tbGroupGaps->SetValue(0.36);
-    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 36%"));
-    f.tbErrorBarLine->SetValue(2.25);
-    QCOMPARE(f.lbMessage->text(), QString("Error bar thickness = 2.25 pt"));
+    f.Controls().tbGroupGaps->SetValue(0.36);
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Gap between groups = 36%"));
+    f.Controls().tbErrorBarLine->SetValue(2.25);
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Error bar thickness = 2.25 pt"));
     QCOMPARE(f.DrawCount() - draws, 2);
 
     // The tick bar follows the axis bar down under the lock: one drawing, the axis message.
     draws = f.DrawCount();
-    f.tbAxisLine->SetValue(1);
+    f.Controls().tbAxisLine->SetValue(1);
     QCOMPARE(f.DrawCount() - draws, 1);
-    QCOMPARE(f.tbTickLine->Value(), 1.0f);
+    QCOMPARE(f.Controls().tbTickLine->Value(), 1.0f);
     QCOMPARE(f.Settings().TickLineWidth, 1.0f);
-    QCOMPARE(f.lbMessage->text(), QString("Axis line thickness = 1 pt"));
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Axis line thickness = 1 pt"));
 
     // Row bars speak only while the sizes move together.
-    f.tbSubgroup[2]->SetValue(12);
-    QCOMPARE(f.lbMessage->text(), QString("Symbols line thickness of subgroup 3 = 12 pt"));
-    QCOMPARE(f.tbSubgroup[0]->Value(), 12.0f);
-    f.cbSameSize->setChecked(false);
-    f.tbSubgroup[1]->SetValue(5);
-    QCOMPARE(f.lbMessage->text(), QString("Symbols line thickness of subgroup 3 = 12 pt"));
-    QCOMPARE(f.tbSubgroup[0]->Value(), 12.0f);
+    f.Controls().tbSubgroup[2]->SetValue(12);
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("Symbols line thickness of subgroup 3 = 12 pt"));
+    QCOMPARE(f.Controls().tbSubgroup[0]->Value(), 12.0f);
+    f.Controls().cbSameSize->setChecked(false);
+    f.Controls().tbSubgroup[1]->SetValue(5);
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("Symbols line thickness of subgroup 3 = 12 pt"));
+    QCOMPARE(f.Controls().tbSubgroup[0]->Value(), 12.0f);
   }
 
   void fontChangeMovesTheWidth() {
@@ -690,17 +700,17 @@ class PanelBehaviourTests : public WindowFixture {
     const int allowance = f.LabelAllowance();
     QVERIFY(allowance > 0);
     int draws = f.DrawCount();
-    f.cbFont->setCurrentText("None");
+    f.Controls().cbFont->setCurrentText("None");
     QCOMPARE(f.DrawCount() - draws, 1);
     QCOMPARE(f.Settings().Width, width - allowance);
-    QCOMPARE(f.edWidth->text(), QString::number(width - allowance));
-    QVERIFY(!f.tbFontSize->isEnabled());
-    f.cbFont->setCurrentText("Arial");
+    QCOMPARE(f.Controls().edWidth->text(), QString::number(width - allowance));
+    QVERIFY(!f.Controls().tbFontSize->isEnabled());
+    f.Controls().cbFont->setCurrentText("Arial");
     QCOMPARE(f.Settings().Width, width);
     draws = f.DrawCount();
-    f.tbFontSize->SetValue(25);
+    f.Controls().tbFontSize->SetValue(25);
     QCOMPARE(f.DrawCount() - draws, 1);
-    QCOMPARE(f.lbMessage->text(), QString("Font size = 25 pt"));
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Font size = 25 pt"));
     QCOMPARE(f.Settings().Width, width - allowance + f.LabelAllowance());
     QCOMPARE(f.LabelAllowance() % 5, 0);
   }
@@ -709,59 +719,61 @@ class PanelBehaviourTests : public WindowFixture {
   void longNumbersAreShownWhole() {
     TForm1& f = *form;
     Paste(f, "a\tb\n31000000\t110000000\n42000000\t99000000\n");
-    QCOMPARE(f.edHighY->text(), QString("160000000"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("160000000"));
     QCOMPARE(f.Settings().HighY, 160000000.0);
-    f.edLowY->setFocus();
-    f.edLowY->selectAll();
-    QTest::keyClicks(f.edLowY, "123456789");
-    QCOMPARE(f.edLowY->text(), QString("12345678"));
+    f.Controls().edLowY->setFocus();
+    f.Controls().edLowY->selectAll();
+    QTest::keyClicks(f.Controls().edLowY, "123456789");
+    QCOMPARE(f.Controls().edLowY->text(), QString("12345678"));
     // A long text can be edited down, not lengthened.
-    f.edHighY->setFocus();
-    f.edHighY->end(false);
-    QTest::keyClick(f.edHighY, Qt::Key_5);
-    QCOMPARE(f.edHighY->text(), QString("160000000"));
-    QTest::keyClick(f.edHighY, Qt::Key_Backspace);
-    QTest::keyClick(f.edHighY, Qt::Key_Return);
+    f.Controls().edHighY->setFocus();
+    f.Controls().edHighY->end(false);
+    QTest::keyClick(f.Controls().edHighY, Qt::Key_5);
+    QCOMPARE(f.Controls().edHighY->text(), QString("160000000"));
+    QTest::keyClick(f.Controls().edHighY, Qt::Key_Backspace);
+    QTest::keyClick(f.Controls().edHighY, Qt::Key_Return);
     QCOMPARE(f.Settings().HighY, 16000000.0);
   }
 
   void rightClickOpensTheNamedColours() {
     TForm1& f = *form;
-    QTest::mouseClick(f.ccbAxis, Qt::RightButton);
-    QVERIFY(f.ccbShared->isVisible());
-    QCOMPARE(f.ccbShared->currentText(), QString("black"));
-    QCOMPARE(f.SharedColorTarget(), f.ccbAxis);
-    const QRect box(f.loLeft->mapFromGlobal(f.ccbAxis->mapToGlobal(QPoint(0, 0))),
-                    f.ccbAxis->size());
-    QCOMPARE(f.ccbShared->geometry().right(), box.right());
-    QCOMPARE(f.ccbShared->geometry().top(), box.top());
-    QCOMPARE(f.ccbShared->width(), box.width() + 64);
+    QTest::mouseClick(f.Controls().ccbAxis, Qt::RightButton);
+    QVERIFY(f.Controls().ccbShared->isVisible());
+    QCOMPARE(f.Controls().ccbShared->currentText(), QString("black"));
+    QCOMPARE(f.SharedColorTarget(), f.Controls().ccbAxis);
+    const QRect box(
+        f.Controls().loLeft->mapFromGlobal(f.Controls().ccbAxis->mapToGlobal(QPoint(0, 0))),
+        f.Controls().ccbAxis->size());
+    QCOMPARE(f.Controls().ccbShared->geometry().right(), box.right());
+    QCOMPARE(f.Controls().ccbShared->geometry().top(), box.top());
+    QCOMPARE(f.Controls().ccbShared->width(), box.width() + 64);
 
     // Picking red recolours the axis and draws once.
     const int draws = f.DrawCount();
-    f.ccbShared->setCurrentIndex(f.ccbShared->findText("red"));
-    emit f.ccbShared->activated(f.ccbShared->currentIndex());
-    QVERIFY(!f.ccbShared->isVisible());
+    f.Controls().ccbShared->setCurrentIndex(f.Controls().ccbShared->findText("red"));
+    emit f.Controls().ccbShared->activated(f.Controls().ccbShared->currentIndex());
+    QVERIFY(!f.Controls().ccbShared->isVisible());
     QCOMPARE(f.Settings().AxisColor, 0xFFFF0000u);
     QCOMPARE(f.DrawCount() - draws, 1);
 
     // Opened for a row, then for another box: only the second one takes the pick.
-    QTest::mouseClick(f.ccbSubgroup[0], Qt::RightButton);
+    QTest::mouseClick(f.Controls().ccbSubgroup[0], Qt::RightButton);
     const uint32_t row = f.Settings().SubgroupStyles[0].Color;
-    QTest::mouseClick(f.ccbTick, Qt::RightButton);
-    f.ccbShared->setCurrentIndex(f.ccbShared->findText("blue"));
-    emit f.ccbShared->activated(f.ccbShared->currentIndex());
+    QTest::mouseClick(f.Controls().ccbTick, Qt::RightButton);
+    f.Controls().ccbShared->setCurrentIndex(f.Controls().ccbShared->findText("blue"));
+    emit f.Controls().ccbShared->activated(f.Controls().ccbShared->currentIndex());
     QCOMPARE(f.Settings().TickColor, 0xFF0000FFu);
     QCOMPARE(f.Settings().SubgroupStyles[0].Color, row);
 
     // A click on the panel's background or on the chart closes it without a change.
     const uint32_t tick = f.Settings().TickColor;
-    for (QWidget* w : {static_cast<QWidget*>(f.loLeft), static_cast<QWidget*>(f.imPlot)}) {
-      QTest::mouseClick(f.ccbTick, Qt::RightButton);
-      QVERIFY(f.ccbShared->isVisible());
-      f.ccbShared->hidePopup();
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.Controls().loLeft), static_cast<QWidget*>(f.Controls().imPlot)}) {
+      QTest::mouseClick(f.Controls().ccbTick, Qt::RightButton);
+      QVERIFY(f.Controls().ccbShared->isVisible());
+      f.Controls().ccbShared->hidePopup();
       QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
-      QVERIFY(!f.ccbShared->isVisible());
+      QVERIFY(!f.Controls().ccbShared->isVisible());
       QCOMPARE(f.SharedColorTarget(), nullptr);
     }
     QCOMPARE(f.Settings().TickColor, tick);
@@ -771,14 +783,14 @@ class PanelBehaviourTests : public WindowFixture {
   // accessible text; it never makes the window wider.
   void longMessagesAreCutVisibly() {
     TForm1& f = *form;
-    auto* status = qobject_cast<TStatusLabel*>(f.lbMessage);
+    auto* status = qobject_cast<TStatusLabel*>(f.Controls().lbMessage);
     QVERIFY(status);
     const int width = f.width();
     QString message = "12 rows with text in a number column were left out (first: row 17";
     while (message.size() < 400) message += ", row " + QString::number(message.size());
     message += ")";
     Paste(f, "a\tb\n1\t2\n");
-    f.lbMessage->setText(message);
+    f.Controls().lbMessage->setText(message);
     QApplication::processEvents();
     QCOMPARE(f.width(), width);
     QVERIFY(status->ShownText().endsWith(QChar(0x2026)));
@@ -793,7 +805,7 @@ class PanelBehaviourTests : public WindowFixture {
 
     // A message that fits is shown whole, without a tooltip.
     QToolTip::hideText();
-    f.lbMessage->setText("Gap between groups = 40%");
+    f.Controls().lbMessage->setText("Gap between groups = 40%");
     QCOMPARE(status->ShownText(), QString("Gap between groups = 40%"));
     QApplication::sendEvent(status, &help);
     QTRY_VERIFY(!QToolTip::isVisible());
@@ -803,94 +815,103 @@ class PanelBehaviourTests : public WindowFixture {
   // list opens for the colour box under the pointer. The list shows about 20 rows and scrolls.
   void rightClickWhileTheListIsOpen() {
     TForm1& f = *form;
-    QTest::mouseClick(f.ccbAxis, Qt::RightButton);
-    QAbstractItemView* view = f.ccbShared->view();
+    QTest::mouseClick(f.Controls().ccbAxis, Qt::RightButton);
+    QAbstractItemView* view = f.Controls().ccbShared->view();
     QWidget* popup = view->parentWidget();
     QTRY_VERIFY(view->isVisible());
     const int rows = view->viewport()->height() / view->sizeHintForRow(0);
     QVERIFY2(rows >= 18 && rows <= 21, qPrintable(QString::number(rows)));
     QVERIFY(view->verticalScrollBar()->isVisible());
-    for (int i = 0; i < f.ccbShared->count(); ++i)
-      QVERIFY(view->visualRect(f.ccbShared->model()->index(i, 0)).width() >=
-              view->fontMetrics().horizontalAdvance(f.ccbShared->itemText(i)));
-    QCOMPARE(f.ccbShared->findText("darkgrey"), -1);
-    QVERIFY(f.ccbShared->findText("darkgray") >= 0);
+    for (int i = 0; i < f.Controls().ccbShared->count(); ++i)
+      QVERIFY(view->visualRect(f.Controls().ccbShared->model()->index(i, 0)).width() >=
+              view->fontMetrics().horizontalAdvance(f.Controls().ccbShared->itemText(i)));
+    QCOMPARE(f.Controls().ccbShared->findText("darkgrey"), -1);
+    QVERIFY(f.Controls().ccbShared->findText("darkgray") >= 0);
 
     // Pressed and released beside the list, over the tick box: as Qt hands the list a click
     // outside it.
-    const uint32_t axis = f.ccbAxis->Color(), tick = f.ccbTick->Color();
-    const QPoint onTick = popup->mapFromGlobal(f.ccbTick->mapToGlobal(f.ccbTick->rect().center()));
+    const uint32_t axis = f.Controls().ccbAxis->Color(), tick = f.Controls().ccbTick->Color();
+    const QPoint onTick = popup->mapFromGlobal(
+        f.Controls().ccbTick->mapToGlobal(f.Controls().ccbTick->rect().center()));
     QVERIFY(!popup->rect().contains(onTick));
     QTest::mousePress(popup, Qt::RightButton, {}, onTick);
     QTest::mouseRelease(popup, Qt::RightButton, {}, onTick);
-    QTRY_COMPARE(f.SharedColorTarget(), f.ccbTick);
+    QTRY_COMPARE(f.SharedColorTarget(), f.Controls().ccbTick);
     QTRY_VERIFY(view->isVisible());
-    QCOMPARE(f.ccbShared->geometry().top(),
-             f.loLeft->mapFromGlobal(f.ccbTick->mapToGlobal(QPoint(0, 0))).y());
+    QCOMPARE(
+        f.Controls().ccbShared->geometry().top(),
+        f.Controls().loLeft->mapFromGlobal(f.Controls().ccbTick->mapToGlobal(QPoint(0, 0))).y());
     // Released on the list's items, the right button picks nothing either.
-    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
-    const QPoint red =
-        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    view->scrollTo(
+        f.Controls().ccbShared->model()->index(f.Controls().ccbShared->findText("red"), 0));
+    const QPoint red = view->visualRect(f.Controls().ccbShared->model()->index(
+                                            f.Controls().ccbShared->findText("red"), 0))
+                           .center();
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, red);
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, red);
     QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(f.ccbAxis->Color(), axis);
-    QCOMPARE(f.ccbTick->Color(), tick);
+    QCOMPARE(f.Controls().ccbAxis->Color(), axis);
+    QCOMPARE(f.Controls().ccbTick->Color(), tick);
     QCOMPARE(f.Settings().TickColor, tick);
 
     // The left button still picks.
-    QTest::mouseClick(f.ccbTick, Qt::RightButton);
+    QTest::mouseClick(f.Controls().ccbTick, Qt::RightButton);
     QTRY_VERIFY(view->isVisible());
-    view->scrollTo(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0));
-    const QPoint redAgain =
-        view->visualRect(f.ccbShared->model()->index(f.ccbShared->findText("red"), 0)).center();
+    view->scrollTo(
+        f.Controls().ccbShared->model()->index(f.Controls().ccbShared->findText("red"), 0));
+    const QPoint redAgain = view->visualRect(f.Controls().ccbShared->model()->index(
+                                                 f.Controls().ccbShared->findText("red"), 0))
+                                .center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, redAgain);
     QTRY_COMPARE(f.Settings().TickColor, 0xFFFF0000u);
-    QCOMPARE(f.ccbAxis->Color(), axis);
+    QCOMPARE(f.Controls().ccbAxis->Color(), axis);
   }
 
   void clickOnTheChartReadsTheValue() {
     TForm1& f = *form;
-    const QRectF picture = f.imPlot->PictureRect();
+    const QRectF picture = f.Controls().imPlot->PictureRect();
     QVERIFY(!picture.isEmpty());
     const double h = f.Settings().Height;
     // The sample's range is -80 to 80 between margins of 20 on a picture 800 high.
     const QPoint middle(static_cast<int>(picture.center().x()),
                         static_cast<int>(picture.top() + picture.height() / 2));
-    QTest::mouseClick(f.imPlot, Qt::LeftButton, {}, middle);
+    QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, middle);
     const double py = (middle.y() - picture.top()) / picture.height() * h;
-    QCOMPARE(f.lbMessage->text(),
+    QCOMPARE(f.Controls().lbMessage->text(),
              QString::fromStdString(ValueMessage(ValueAtPictureRow(f.Settings(), py), FullStop)));
     QVERIFY(std::fabs(ValueAtPictureRow(f.Settings(), py)) <
             160.0 / 760 * h / picture.height() + 1e-9);
     // Beside the picture nothing new is read.
     if (picture.left() >= 2) {
-      f.lbMessage->setText("before");
-      QTest::mouseClick(f.imPlot, Qt::LeftButton, {}, QPoint(0, middle.y()));
-      QCOMPARE(f.lbMessage->text(), QString("before"));
+      f.Controls().lbMessage->setText("before");
+      QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, QPoint(0, middle.y()));
+      QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
     }
   }
 
   void hidingAndPresetsDrawOnce() {
     TForm1& f = *form;
     for (QPushButton* b :
-         {f.btnWembrel, f.btnZIRU, f.btnAutoSize, f.btnAuoRange, f.btnDecreaseWidth,
-          f.btnIncreaseWidth, f.btnDecreaseSteps, f.btnIncreaseSteps}) {
+         {f.Controls().btnWembrel, f.Controls().btnZIRU, f.Controls().btnAutoSize,
+          f.Controls().btnAuoRange, f.Controls().btnDecreaseWidth, f.Controls().btnIncreaseWidth,
+          f.Controls().btnDecreaseSteps, f.Controls().btnIncreaseSteps}) {
       const int draws = f.DrawCount();
       b->click();
       QVERIFY2(f.DrawCount() - draws <= 1, qPrintable(b->objectName()));
     }
     const int draws = f.DrawCount();
-    QTest::mouseDClick(f.lbSubgroup[1], Qt::LeftButton);
+    QTest::mouseDClick(f.Controls().lbSubgroup[1], Qt::LeftButton);
     QCOMPARE(f.DrawCount() - draws, 1);
-    QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("Subgroup is hidden. Double click again to show it."));
     QCOMPARE(f.Settings().GroupGap, 0.52f);
-    QVERIFY(!f.cbSubgroup[1]->isEnabled());
-    QVERIFY(!f.ccbSubgroup[1]->isEnabled());
-    QVERIFY(!f.tbSubgroup[1]->isEnabled());
-    QTest::mouseDClick(f.lbSubgroup[1], Qt::LeftButton);
+    QVERIFY(!f.Controls().cbSubgroup[1]->isEnabled());
+    QVERIFY(!f.Controls().ccbSubgroup[1]->isEnabled());
+    QVERIFY(!f.Controls().tbSubgroup[1]->isEnabled());
+    QTest::mouseDClick(f.Controls().lbSubgroup[1], Qt::LeftButton);
     QCOMPARE(f.Settings().GroupGap, 0.35f);
-    QCOMPARE(f.lbMessage->text(), QString("Subgroup is hidden. Double click again to show it."));
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("Subgroup is hidden. Double click again to show it."));
   }
 
   // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
@@ -898,9 +919,9 @@ class PanelBehaviourTests : public WindowFixture {
   void hidingWithoutAMouse() {
     TForm1& f = *form;
     const QString hidden = "Subgroup is hidden. Double click again to show it.";
-    QWidget* label = f.lbSubgroup[1];
+    QWidget* label = f.Controls().lbSubgroup[1];
     QVERIFY(label->focusPolicy() & Qt::TabFocus);
-    f.lbSubgroup[0]->setFocus();
+    f.Controls().lbSubgroup[0]->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -908,7 +929,7 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(QApplication::focusWidget(), label);  // symbol list, colour, size bar, next row
     QTest::keyClick(label, Qt::Key_Space);
     QVERIFY(f.Panel().Rows[1].Hidden);
-    QCOMPARE(f.lbMessage->text(), hidden);
+    QCOMPARE(f.Controls().lbMessage->text(), hidden);
     QTest::keyClick(label, Qt::Key_Return);
     QVERIFY(!f.Panel().Rows[1].Hidden);
 
@@ -926,7 +947,7 @@ class PanelBehaviourTests : public WindowFixture {
   // value keep the whole item.
   void listsCutLongItemsVisibly() {
     TForm1& f = *form;
-    for (QComboBox* box : {f.cbErrorBar, f.cbFont}) {
+    for (QComboBox* box : {f.Controls().cbErrorBar, f.Controls().cbFont}) {
       auto* list = qobject_cast<TComboBox*>(box);
       QVERIFY(list);
       for (int i = 0; i < box->count(); ++i) {
@@ -940,10 +961,10 @@ class PanelBehaviourTests : public WindowFixture {
         QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), whole);
       }
     }
-    f.cbErrorBar->setCurrentIndex(7);
-    QVERIFY(qobject_cast<TComboBox*>(f.cbErrorBar)->ShownText().endsWith(QChar(0x2026)));
-    f.cbFont->setCurrentText("Arial");
-    QCOMPARE(qobject_cast<TComboBox*>(f.cbFont)->ShownText(), QString("Arial"));
+    f.Controls().cbErrorBar->setCurrentIndex(7);
+    QVERIFY(qobject_cast<TComboBox*>(f.Controls().cbErrorBar)->ShownText().endsWith(QChar(0x2026)));
+    f.Controls().cbFont->setCurrentText("Arial");
+    QCOMPARE(qobject_cast<TComboBox*>(f.Controls().cbFont)->ShownText(), QString("Arial"));
   }
 
   // Screen readers hear a bar's value as the status line says it: 9 pt, 35 %, not the step.
@@ -954,9 +975,11 @@ class PanelBehaviourTests : public WindowFixture {
       double value, spoken;
       const char* text;
     } cases[] = {
-        {f.tbSubgroup[0], 9, 9, "9 pt"},  {f.tbSubgroup[1], 12.5, 12.5, "12.5 pt"},
-        {f.tbGroupGaps, 0.35, 35, "35%"}, {f.tbAxisLine, 0.25, 0.25, "0.25 pt"},
-        {f.tbFontSize, 19, 19, "19 pt"},
+        {f.Controls().tbSubgroup[0], 9, 9, "9 pt"},
+        {f.Controls().tbSubgroup[1], 12.5, 12.5, "12.5 pt"},
+        {f.Controls().tbGroupGaps, 0.35, 35, "35%"},
+        {f.Controls().tbAxisLine, 0.25, 0.25, "0.25 pt"},
+        {f.Controls().tbFontSize, 19, 19, "19 pt"},
     };
     const QString point = QLocale().decimalPoint();
     for (const Case& c : cases) {
@@ -968,15 +991,15 @@ class PanelBehaviourTests : public WindowFixture {
       QCOMPARE(a->text(QAccessible::Value), QString(c.text).replace(".", point));
     }
     QAccessibleValueInterface* size =
-        QAccessible::queryAccessibleInterface(f.tbSubgroup[2])->valueInterface();
+        QAccessible::queryAccessibleInterface(f.Controls().tbSubgroup[2])->valueInterface();
     QCOMPARE(size->minimumValue().toDouble(), 2.0);
     QCOMPARE(size->maximumValue().toDouble(), 20.0);
     QCOMPARE(size->minimumStepSize().toDouble(), 0.5);
     size->setCurrentValue(14);
-    QCOMPARE(f.tbSubgroup[2]->Value(), 14.0f);
+    QCOMPARE(f.Controls().tbSubgroup[2]->Value(), 14.0f);
     QCOMPARE(f.Settings().SubgroupStyles[2].Size, 14.0f);  // moved as a user moves it
     QAccessibleValueInterface* gap =
-        QAccessible::queryAccessibleInterface(f.tbSubgroupGaps)->valueInterface();
+        QAccessible::queryAccessibleInterface(f.Controls().tbSubgroupGaps)->valueInterface();
     QCOMPARE(gap->maximumValue().toDouble(), 100.0);
     gap->setCurrentValue(30);
     QCOMPARE(f.Settings().SubgroupGap, 0.3f);
@@ -986,16 +1009,16 @@ class PanelBehaviourTests : public WindowFixture {
     TForm1& f = *form;
     QApplication::processEvents();
     const int before = f.height();
-    const int data = f.loTop->height();
-    const QPoint at(f.spTop->width() / 2, f.spTop->height() / 2);
-    QTest::mousePress(f.spTop, Qt::LeftButton, {}, at);
+    const int data = f.Controls().loTop->height();
+    const QPoint at(f.Controls().spTop->width() / 2, f.Controls().spTop->height() / 2);
+    QTest::mousePress(f.Controls().spTop, Qt::LeftButton, {}, at);
     QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 50)),
-                     f.spTop->mapToGlobal(QPointF(at + QPoint(0, 50))), Qt::NoButton,
+                     f.Controls().spTop->mapToGlobal(QPointF(at + QPoint(0, 50))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.spTop, &move);
-    QTest::mouseRelease(f.spTop, Qt::LeftButton, {}, at + QPoint(0, 50));
+    QApplication::sendEvent(f.Controls().spTop, &move);
+    QTest::mouseRelease(f.Controls().spTop, Qt::LeftButton, {}, at + QPoint(0, 50));
     QApplication::processEvents();
-    QCOMPARE(f.loTop->height() - data, 50);
+    QCOMPARE(f.Controls().loTop->height() - data, 50);
     QCOMPARE(f.height() - before, 50);
   }
 
@@ -1007,8 +1030,8 @@ class PanelBehaviourTests : public WindowFixture {
     auto part = [&f](const QWidget* w) {
       if (qobject_cast<const QScrollBar*>(w)) return true;
       for (const QObject* p = w->parent(); p; p = p->parent())
-        if (qobject_cast<const QComboBox*>(p) || p == f.Grid1 || p == f.memoSummary ||
-            p == f.memoInput)
+        if (qobject_cast<const QComboBox*>(p) || p == f.Controls().Grid1 ||
+            p == f.Controls().memoSummary || p == f.Controls().memoInput)
           return true;
       return false;
     };
@@ -1037,14 +1060,15 @@ class PanelBehaviourTests : public WindowFixture {
       QVERIFY2(found, qPrintable(n));
     }
     // The status label: named "Status", its text is the message.
-    f.tbGroupGaps->SetValue(0.4);
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.lbMessage);
+    f.Controls().tbGroupGaps->SetValue(0.4);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.Controls().lbMessage);
     QCOMPARE(status->text(QAccessible::Name), QString("Status"));
     QVERIFY(status->textInterface());
     QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
              QString("Gap between groups = 40%"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.lbSubgroup[1])->text(QAccessible::Name),
-             QString("Subgroup 2:"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(f.Controls().lbSubgroup[1])->text(QAccessible::Name),
+        QString("Subgroup 2:"));
   }
 };
 
@@ -1109,11 +1133,11 @@ std::string SvgText(const TGroupDataSets& data, const TPlotSettings& s, const TL
 
 // A setting by its command-line name, changed in the window as a user changes the control.
 void SetInWindow(TForm1& f, const QString& name, const QString& value) {
-  const std::map<QString, TEditBox*> edits = {{"Width", f.edWidth},
-                                              {"Height", f.edHeight},
-                                              {"LowY", f.edLowY},
-                                              {"HighY", f.edHighY},
-                                              {"YStep", f.edYSteps}};
+  const std::map<QString, TEditBox*> edits = {{"Width", f.Controls().edWidth},
+                                              {"Height", f.Controls().edHeight},
+                                              {"LowY", f.Controls().edLowY},
+                                              {"HighY", f.Controls().edHighY},
+                                              {"YStep", f.Controls().edYSteps}};
   const std::map<QString, TBar> bars = {{"GroupGap", TBar::GroupGaps},
                                         {"SubgroupGap", TBar::SubgroupGaps},
                                         {"SymbolGap", TBar::SymbolMinGap},
@@ -1123,39 +1147,40 @@ void SetInWindow(TForm1& f, const QString& name, const QString& value) {
                                         {"SymbolLineWidth", TBar::SymbolLine},
                                         {"ColumnLineWidth", TBar::ColumnLine},
                                         {"ErrorBarLineWidth", TBar::ErrorBarLine}};
-  const std::map<QString, QCheckBox*> checks = {{"DrawGrid", f.cbDrawGrid},
-                                                {"ShowColumn", f.cbShowColumn},
-                                                {"ShowMidlines", f.cbShowMidlines},
-                                                {"ShowAllPoints", f.cbShowAllPoints},
-                                                {"UseColumnFill", f.cbColumnFill},
-                                                {"BackgroundColor", f.cbFillBackground},
-                                                {"SameSize", f.cbSameSize},
-                                                {"BlackColumnBorder", f.cbBlackColumnLine},
-                                                {"BlackErrorBars", f.cbBlackErrorBars}};
+  const std::map<QString, QCheckBox*> checks = {
+      {"DrawGrid", f.Controls().cbDrawGrid},
+      {"ShowColumn", f.Controls().cbShowColumn},
+      {"ShowMidlines", f.Controls().cbShowMidlines},
+      {"ShowAllPoints", f.Controls().cbShowAllPoints},
+      {"UseColumnFill", f.Controls().cbColumnFill},
+      {"BackgroundColor", f.Controls().cbFillBackground},
+      {"SameSize", f.Controls().cbSameSize},
+      {"BlackColumnBorder", f.Controls().cbBlackColumnLine},
+      {"BlackErrorBars", f.Controls().cbBlackErrorBars}};
   const uint32_t colour = 0xFF000000u | value.mid(1).toUInt(nullptr, 16);
   if (edits.count(name)) {
     edits.at(name)->SetText(value);
   } else if (bars.count(name)) {
-    f.Bars[static_cast<size_t>(bars.at(name))]->SetValue(value.toDouble());
+    f.Controls().Bars[static_cast<size_t>(bars.at(name))]->SetValue(value.toDouble());
   } else if (checks.count(name)) {
     checks.at(name)->setChecked(value == "true");
   } else if (name == "ErrorBarType") {
-    f.cbErrorBar->setCurrentIndex(value.toInt());
+    f.Controls().cbErrorBar->setCurrentIndex(value.toInt());
   } else if (name == "AxisColor") {
-    f.ccbAxis->SetColor(colour);
+    f.Controls().ccbAxis->SetColor(colour);
   } else if (name == "TickColor") {
-    f.ccbTick->SetColor(colour);
+    f.Controls().ccbTick->SetColor(colour);
   } else if (name == "FontName") {
-    f.cbFont->setCurrentText(value);
+    f.Controls().cbFont->setCurrentText(value);
   } else if (name == "FontSize") {
-    f.tbFontSize->SetValue(value.toDouble());
+    f.Controls().tbFontSize->SetValue(value.toDouble());
   } else if (name.startsWith("Subgroup")) {
     const size_t row = static_cast<size_t>(name.mid(8, 1).toInt() - 1);
     const QString field = name.mid(10);
-    if (field == "Size") f.tbSubgroup[row]->SetValue(value.toDouble());
-    if (field == "Symbol") f.cbSubgroup[row]->setCurrentIndex(value.toInt());
-    if (field == "Color") f.ccbSubgroup[row]->SetColor(colour);
-    if (field == "Hidden") QTest::mouseDClick(f.lbSubgroup[row], Qt::LeftButton);
+    if (field == "Size") f.Controls().tbSubgroup[row]->SetValue(value.toDouble());
+    if (field == "Symbol") f.Controls().cbSubgroup[row]->setCurrentIndex(value.toInt());
+    if (field == "Color") f.Controls().ccbSubgroup[row]->SetColor(colour);
+    if (field == "Hidden") QTest::mouseDClick(f.Controls().lbSubgroup[row], Qt::LeftButton);
   } else {
     QFAIL(qPrintable("no window control for " + name));
   }
@@ -1163,10 +1188,10 @@ void SetInWindow(TForm1& f, const QString& name, const QString& value) {
 
 QPushButton* WindowButton(TForm1& f, const QString& name) {
   const std::map<QString, QPushButton*> buttons = {
-      {"wembrel", f.btnWembrel},      {"ziru", f.btnZIRU},
-      {"autosize", f.btnAutoSize},    {"autorange", f.btnAuoRange},
-      {"width-", f.btnDecreaseWidth}, {"width+", f.btnIncreaseWidth},
-      {"step-", f.btnDecreaseSteps},  {"step+", f.btnIncreaseSteps}};
+      {"wembrel", f.Controls().btnWembrel},      {"ziru", f.Controls().btnZIRU},
+      {"autosize", f.Controls().btnAutoSize},    {"autorange", f.Controls().btnAuoRange},
+      {"width-", f.Controls().btnDecreaseWidth}, {"width+", f.Controls().btnIncreaseWidth},
+      {"step-", f.Controls().btnDecreaseSteps},  {"step+", f.Controls().btnIncreaseSteps}};
   return buttons.at(name);
 }
 
@@ -1252,7 +1277,7 @@ class WindowAndCommandLineTests : public QObject {
     QFETCH(QStringList, steps);
     TForm1 f;
     QGuiApplication::clipboard()->setText(Fixtures.at(fixture));
-    f.btnPaste->click();
+    f.Controls().btnPaste->click();
     const TPlotSettings pasted = f.Settings();
 
     std::vector<TPanelAction> actions;
@@ -1267,7 +1292,7 @@ class WindowAndCommandLineTests : public QObject {
         a.Button = ParseButton(arg.toStdString());
       } else if (kind == "hide") {
         const size_t row = static_cast<size_t>(arg.toInt() - 1);
-        const bool before = TForm1::Tag(f.cbSubgroup[row]) != 0;
+        const bool before = f.Panel().Rows[row].Hidden;
         SetInWindow(f, "Subgroup" + arg + ".Hidden", "");
         const bool hidden = f.Panel().Rows[row].Hidden;
         QCOMPARE(hidden, !before);  // the double click reached the label

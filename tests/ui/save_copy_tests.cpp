@@ -116,23 +116,23 @@ class SaveCopyTests : public QObject {
     const QString charts = gHome->filePath("charts") + "/";
 
     Answer({});  // cancelled: nothing written, the proposed name is kept
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Folder, downloads);
     QCOMPARE(asked[0].FileName, QString("Untitled.svg"));
     QCOMPARE(asked[0].FilterIndex, 1);
     Answer({});
-    f.btnSavePNG->click();
+    f.Controls().btnSavePNG->click();
     QCOMPARE(asked[0].FileName, QString("Untitled.png"));
     QCOMPARE(asked[0].FilterIndex, 2);
 
     Answer(charts + "a.svg");
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     std::ostringstream svg;
     WriteSvgDocument(f.Data(), f.Settings(), svg, f.LayoutContext());
     QCOMPARE(Contents(charts + "a.svg"), QByteArray::fromStdString(svg.str()));
     Answer({});
-    f.btnSavePNG->click();
+    f.Controls().btnSavePNG->click();
     QCOMPARE(asked[0].Folder, charts);
     QCOMPARE(asked[0].FileName, QString("a.png"));
 
@@ -147,7 +147,7 @@ class SaveCopyTests : public QObject {
     };
     for (const Case& c : cases) {
       Answer(charts + c.confirmed);
-      (c.filter == 1 ? f.btnSaveSVG : f.btnSavePNG)->click();
+      (c.filter == 1 ? f.Controls().btnSaveSVG : f.Controls().btnSavePNG)->click();
       const QString path = charts + c.written;
       QVERIFY2(QFile::exists(path), qPrintable(path));
       if (c.format == "svg") {
@@ -159,7 +159,7 @@ class SaveCopyTests : public QObject {
         // The status line says what was saved and how its labels had to be drawn.
         QStringList status{"Saved " + c.written};
         for (const std::string& n : notices) status << QString::fromStdString(n);
-        QCOMPARE(f.lbMessage->text(), status.join(". "));
+        QCOMPARE(f.Controls().lbMessage->text(), status.join(". "));
       } else {
         QImageReader reader(path);
         QCOMPARE(reader.format(), c.format);
@@ -172,9 +172,9 @@ class SaveCopyTests : public QObject {
     }
     // b.txt was written as b.svg: the next proposal is b with the button's extension.
     Answer(charts + "b.txt");
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     Answer({});
-    f.btnSavePNG->click();
+    f.Controls().btnSavePNG->click();
     QCOMPARE(asked[0].FileName, QString("b.png"));
     QVERIFY(!QFile::exists(charts + "b.txt"));
   }
@@ -191,12 +191,12 @@ class SaveCopyTests : public QObject {
       QString filter, typed, written;
       QByteArray format;
     } cases[] = {
-        {f.btnSavePNG, {}, "figure3", "figure3.png", "png"},
-        {f.btnSavePNG, "PDF files (*.pdf)", "figure4", "figure4.pdf", "pdf"},
-        {f.btnSaveSVG, "TIFF files (*.tif *.tiff)", "figure5", "figure5.tif", "tiff"},
-        {f.btnSavePNG, "All files (*.*)", "figure6", "figure6.png", "png"},
-        {f.btnSaveSVG, "All files (*.*)", "figure7", "figure7.svg", "svg"},
-        {f.btnSaveSession, {}, "figure8", "figure8.pellmark", "session"},
+        {f.Controls().btnSavePNG, {}, "figure3", "figure3.png", "png"},
+        {f.Controls().btnSavePNG, "PDF files (*.pdf)", "figure4", "figure4.pdf", "pdf"},
+        {f.Controls().btnSaveSVG, "TIFF files (*.tif *.tiff)", "figure5", "figure5.tif", "tiff"},
+        {f.Controls().btnSavePNG, "All files (*.*)", "figure6", "figure6.png", "png"},
+        {f.Controls().btnSaveSVG, "All files (*.*)", "figure7", "figure7.svg", "svg"},
+        {f.Controls().btnSaveSession, {}, "figure8", "figure8.pellmark", "session"},
     };
     for (const Case& c : cases) {
       TDialogUser user{c.filter, dir + c.typed};
@@ -214,7 +214,7 @@ class SaveCopyTests : public QObject {
         QVERIFY(Contents(path).contains("pellmark-session"));
       else
         QCOMPARE(QImageReader(path).format(), c.format);
-      QCOMPARE(f.lbMessage->text(), "Saved " + c.written);
+      QCOMPARE(f.Controls().lbMessage->text(), "Saved " + c.written);
     }
     QVERIFY(questions.isEmpty());
   }
@@ -225,7 +225,7 @@ class SaveCopyTests : public QObject {
     const QString dir = gHome->filePath("replace") + "/";
     QDir().mkpath(dir);
     Answer(dir + "figure_v2.txt");
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QVERIFY(questions.isEmpty());
     QVERIFY(Contents(dir + "figure_v2.svg").startsWith("<svg"));
 
@@ -238,7 +238,7 @@ class SaveCopyTests : public QObject {
       return ++round == 1 ? dir + "figure_v2.txt" : QString();
     };
     asked.clear();
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QCOMPARE(
         questions,
         QStringList{"figure_v2.svg already exists.\nDo you want to replace it? [Replace/Cancel]"});
@@ -256,7 +256,7 @@ class SaveCopyTests : public QObject {
       Write(dir + "figure_v2.svg", "mine");
       TDialogUser user{{}, dir + typed};
       user.Arm();
-      f.btnSaveSVG->click();
+      f.Controls().btnSaveSVG->click();
       QVERIFY(user.seen);
       QVERIFY(Contents(dir + "figure_v2.svg").startsWith("<svg"));
     }
@@ -269,8 +269,8 @@ class SaveCopyTests : public QObject {
   // the tooltip, as every shortcut of a button is.
   void sessionHasItsOwnSave() {
     TForm1& f = *form;
-    QCOMPARE(f.btnSaveSession->text(), QString("Save session…"));
-    QVERIFY(f.btnSaveSession->toolTip().endsWith("(Ctrl+Alt+S)"));
+    QCOMPARE(f.Controls().btnSaveSession->text(), QString("Save session…"));
+    QVERIFY(f.Controls().btnSaveSession->toolTip().endsWith("(Ctrl+Alt+S)"));
     Answer({});
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(asked.size(), 1);
@@ -278,25 +278,25 @@ class SaveCopyTests : public QObject {
     QCOMPARE(asked[0].FilterIndex, 6);
     QCOMPARE(asked[0].FileName, QString("Untitled.pellmark"));
     Answer({});
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QCOMPARE(asked[0].Title, QString("Save image"));
 
     // The desktop's dialog: sessions and all files only.
     f.SaveDialogHook = nullptr;
     TDialogUser user{{}, gHome->filePath("notes.txt")};
     user.Arm();
-    f.btnSaveSession->click();
+    f.Controls().btnSaveSession->click();
     QCOMPARE(user.title, QString("Save session"));
     QCOMPARE(user.filters, (QStringList{"Pellmark session (*.pellmark)", "All files (*.*)"}));
     QVERIFY(Contents(gHome->filePath("notes.pellmark")).contains("pellmark-session"));
-    QCOMPARE(f.lbMessage->text(), QString("Saved notes.pellmark"));
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Saved notes.pellmark"));
 
     QList<QKeySequence> keys;
     for (const QShortcut* s : f.findChildren<QShortcut*>()) {
       QVERIFY2(!keys.contains(s->key()), qPrintable(s->key().toString()));
       keys << s->key();
     }
-    for (const QPushButton* b : f.loMenu->findChildren<QPushButton*>()) {
+    for (const QPushButton* b : f.Controls().loMenu->findChildren<QPushButton*>()) {
       const QString tip = b->toolTip();
       if (!tip.endsWith(')') || !tip.contains("(Ctrl+")) continue;
       const QString key = tip.mid(tip.lastIndexOf("(Ctrl+") + 1).chopped(1);
@@ -309,7 +309,7 @@ class SaveCopyTests : public QObject {
     TForm1& f = *form;
     const QString folder = f.SaveFolder();
     Answer(gHome->filePath("missing/x.svg"));
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     auto* box = f.findChild<QMessageBox*>("SaveErrorBox");
     QVERIFY(box);
     QVERIFY(box->text().contains("missing/x.svg"));
@@ -321,7 +321,7 @@ class SaveCopyTests : public QObject {
 
   void copyPutsThreeFormats() {
     TForm1& f = *form;
-    f.btnCopyImage->click();
+    f.Controls().btnCopyImage->click();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     QStringList formats = data->formats();
@@ -350,17 +350,17 @@ class SaveCopyTests : public QObject {
   void shortcutsOutsideEdits() {
     TForm1& f = *form;
     QGuiApplication::clipboard()->setText("untouched");
-    f.edWidth->setFocus();
+    f.Controls().edWidth->setFocus();
     QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("untouched"));  // the edit's copy
-    f.Grid1->setFocus();
+    f.Controls().Grid1->setFocus();
     QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
     Answer({});
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].FilterIndex, 2);
-    QVERIFY(f.btnSaveSVG->toolTip().endsWith("(Ctrl+S)"));
+    QVERIFY(f.Controls().btnSaveSVG->toolTip().endsWith("(Ctrl+S)"));
     QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!f.isVisible());
   }
@@ -370,7 +370,7 @@ class SaveCopyTests : public QObject {
     TForm1& f = *form;
     const QString tab = "Dose\tResponse\n1.5\t2\n2.5\t4\n\t\n3\t5\n";
     QGuiApplication::clipboard()->setText(tab);
-    f.btnPaste->click();
+    f.Controls().btnPaste->click();
     const TPlotSettings pasted = f.Settings();
     const auto pastedSum = f.Data().Subgroups[1].Sum;
 
@@ -379,8 +379,8 @@ class SaveCopyTests : public QObject {
     csv.write("\xEF\xBB\xBF\"Dose\",\"Response\"\r\n1.5,2\r\n2.5,4\r\n,\r\n3,5\r\n");
     csv.close();
     QGuiApplication::clipboard()->setText("Other\n7\n9\n");
-    f.btnPaste->click();
-    f.edHeight->SetText("500");
+    f.Controls().btnPaste->click();
+    f.Controls().edHeight->SetText("500");
     f.OpenDialogHook = [] { return gHome->filePath("data.csv"); };
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
@@ -392,7 +392,7 @@ class SaveCopyTests : public QObject {
     // A file that cannot be read changes nothing and says why.
     f.OpenDialogHook = [] { return gHome->filePath("none.tsv"); };
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(f.lbMessage->text().contains("none.tsv"));
+    QVERIFY(f.Controls().lbMessage->text().contains("none.tsv"));
     QCOMPARE(f.windowTitle(), QString("Pellmark, 0.1 beta - data.csv"));
     QCOMPARE(f.Data().Subgroups[1].Sum, pastedSum);
 
@@ -438,21 +438,21 @@ class SaveCopyTests : public QObject {
       init();
       TForm1& f = *form;
       const QString action = step.action;
-      if (action.startsWith("grid")) f.cbDrawGrid->setChecked(true);
+      if (action.startsWith("grid")) f.Controls().cbDrawGrid->setChecked(true);
       if (action == "paste") {
         QGuiApplication::clipboard()->setText("A\n1\n2\n");
-        f.btnPaste->click();
+        f.Controls().btnPaste->click();
       }
       if (action.endsWith("+svg")) {
         Answer(gHome->filePath("close.svg"));
-        f.btnSaveSVG->click();
+        f.Controls().btnSaveSVG->click();
       }
       if (action.endsWith("+undo")) QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
       if (action.endsWith("open data")) f.OpenDataFile(data);
       if (action == "open session") {
-        f.cbDrawGrid->setChecked(true);
+        f.Controls().cbDrawGrid->setChecked(true);
         Answer(gHome->filePath("close.pellmark"));
-        f.btnSaveSession->click();
+        f.Controls().btnSaveSession->click();
         init();  // a new window: `f` is gone
         form->OpenDataFile(gHome->filePath("close.pellmark"));
       }
@@ -511,7 +511,7 @@ class SaveCopyTests : public QObject {
 
     const QString tiff = gHome->filePath("journal/chart.tif");
     respond(tiff, 300);
-    f.btnSavePNG->click();
+    f.Controls().btnSavePNG->click();
     const QSize twice = RasterFileSize(f.Settings(), 192);
     QCOMPARE(
         seen.offered,
@@ -530,12 +530,12 @@ class SaveCopyTests : public QObject {
     // The next save offers the resolution chosen; a PDF is written as always.
     const QString pdf = gHome->filePath("journal/chart.pdf");
     respond(pdf, 600);
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QVERIFY(seen.offered.startsWith("300 dpi ("));
     QCOMPARE(Contents(pdf), PdfDocument(f.Data(), f.Settings(), f.LayoutContext()));
 
     // A chart too large for 1200 dpi cannot be chosen at it.
-    for (QLineEdit* edit : {f.edWidth, f.edHeight}) {
+    for (QLineEdit* edit : {f.Controls().edWidth, f.Controls().edHeight}) {
       edit->setFocus();
       edit->selectAll();
       QTest::keyClicks(edit, "3000");
@@ -543,7 +543,7 @@ class SaveCopyTests : public QObject {
     }
     QCOMPARE(f.Settings().Width, 3000);
     respond(gHome->filePath("journal/wide.png"), 96);
-    f.btnSavePNG->click();
+    f.Controls().btnSavePNG->click();
     QVERIFY(seen.disabled1200);
     QCOMPARE(f.SaveDpi(), 96);
     QCOMPARE(QImageReader(gHome->filePath("journal/wide.png")).size(),

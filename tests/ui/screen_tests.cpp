@@ -45,7 +45,7 @@ class ScreenTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     if (sixRows) {
       QGuiApplication::clipboard()->setText(SixSlots());
-      f.btnPaste->click();
+      f.Controls().btnPaste->click();
       QCOMPARE(f.Data().SlotCount, 6);
     }
     QApplication::processEvents();
@@ -54,20 +54,21 @@ class ScreenTests : public QObject {
              qPrintable(QString("%1 + %2 > %3").arg(f.height()).arg(frame).arg(available)));
 
     // The status line is in sight without scrolling: under the panel, not inside it.
-    QScrollArea* scroll = f.loLeftScroll;
-    QVERIFY(f.lbMessage->isVisible());
-    QVERIFY(!scroll->isAncestorOf(f.lbMessage));
-    const QRect status(f.lbMessage->mapTo(&f, QPoint(0, 0)), f.lbMessage->size());
+    QScrollArea* scroll = f.Controls().loLeftScroll;
+    QVERIFY(f.Controls().lbMessage->isVisible());
+    QVERIFY(!scroll->isAncestorOf(f.Controls().lbMessage));
+    const QRect status(f.Controls().lbMessage->mapTo(&f, QPoint(0, 0)),
+                       f.Controls().lbMessage->size());
     QVERIFY2(
         f.rect().contains(status),
         qPrintable(QString("status at %1 in a window %2 high").arg(status.y()).arg(f.height())));
     QVERIFY(status.top() >= scroll->mapTo(&f, QPoint(0, scroll->height())).y());
     QVERIFY(status.width() >= f.width() - 16);
     // The last row can be brought into view.
-    scroll->ensureWidgetVisible(f.loSymbolMinGap, 0, 0);
+    scroll->ensureWidgetVisible(f.Controls().loSymbolMinGap, 0, 0);
     QApplication::processEvents();
-    const QRect inViewport(f.loSymbolMinGap->mapTo(scroll->viewport(), QPoint(0, 0)),
-                           f.loSymbolMinGap->size());
+    const QRect inViewport(f.Controls().loSymbolMinGap->mapTo(scroll->viewport(), QPoint(0, 0)),
+                           f.Controls().loSymbolMinGap->size());
     QVERIFY2(scroll->viewport()->rect().contains(inViewport), "the last row cannot be reached");
     // Where everything fits, nothing scrolls.
     if (available >= 1400) QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
@@ -75,7 +76,7 @@ class ScreenTests : public QObject {
 
   void summaryDoesNotWrap() {
     TForm1 f;
-    QCOMPARE(f.memoSummary->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(f.Controls().memoSummary->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 };
 

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,7 +29,7 @@ std::string Svg(const TForm1& f) {
 
 void Paste(TForm1& f, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
-  f.btnPaste->click();
+  f.Controls().btnPaste->click();
 }
 
 const QString Data4 =
@@ -39,6 +41,21 @@ class SessionTests : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every session file a version of Pellmark wrote opens in the window to the figure that
+  // version drew, byte for byte.
+  void everyVersionOpensToItsFigure() {
+    const QDir dir(QStringLiteral(PELLMARK_TEST_DATA_DIR "/sessions"));
+    const QStringList files = dir.entryList({QStringLiteral("v*_*.pellmark")}, QDir::Files);
+    QVERIFY(files.size() >= 6);
+    for (const QString& name : files) {
+      TForm1 f;
+      f.OpenDataFile(dir.filePath(name));
+      QFile svg(dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".svg")));
+      QVERIFY(svg.open(QIODevice::ReadOnly));
+      QCOMPARE(QByteArray::fromStdString(Svg(f)), svg.readAll());
+    }
+  }
+
   void roundTrip_data() {
     QTest::addColumn<int>("state");
     const char* names[] = {"start", "paste", "preset", "hidden row", "controls"};
@@ -52,17 +69,17 @@ class SessionTests : public QObject {
     QTemporaryDir dir;
     TForm1 f;
     if (state >= 1) Paste(f, Data4);
-    if (state >= 2) f.btnZIRU->click();
-    if (state >= 3) emit f.lbSubgroup[1]->DoubleClicked();
+    if (state >= 2) f.Controls().btnZIRU->click();
+    if (state >= 3) emit f.Controls().lbSubgroup[1]->DoubleClicked();
     if (state >= 4) {
-      f.cbDrawGrid->setChecked(true);
-      f.tbAxisLine->SetValue(3);
-      f.edLowY->SetText("-1");
-      f.cbErrorBar->setCurrentIndex(2);
+      f.Controls().cbDrawGrid->setChecked(true);
+      f.Controls().tbAxisLine->SetValue(3);
+      f.Controls().edLowY->SetText("-1");
+      f.Controls().cbErrorBar->setCurrentIndex(2);
     }
     const QString file = dir.filePath("figure.pellmark");
     f.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
-    f.btnSaveSVG->click();
+    f.Controls().btnSaveSVG->click();
     QVERIFY(QFile::exists(file));
     QCOMPARE(f.SaveFileName(), QString("figure.pellmark"));
 
@@ -72,7 +89,7 @@ class SessionTests : public QObject {
     QVERIFY(g.Panel() == f.Panel());
     QVERIFY(g.Settings() == f.Settings());
     QCOMPARE(Svg(g), Svg(f));
-    QCOMPARE(g.memoSummary->toPlainText(), f.memoSummary->toPlainText());
+    QCOMPARE(g.Controls().memoSummary->toPlainText(), f.Controls().memoSummary->toPlainText());
     // `pellmark render FILE.pellmark` builds its settings the same way.
     const TSession session = g.CurrentSession();
     QVERIFY(BuildSessionModel(session.Panel, g.Data(), {}, g.LayoutContext()).Settings ==
@@ -111,11 +128,11 @@ class SessionTests : public QObject {
       f.OpenDataFile(c.file);
       QCOMPARE(f.Data().Subgroups.size(), size_t{2});
       QCOMPARE(QString::fromStdString(f.Data().Subgroups[0].Name), grosse);
-      QCOMPARE(f.lbMessage->text(), c.notice);
+      QCOMPARE(f.Controls().lbMessage->text(), c.notice);
     }
     TForm1 f;
     f.OpenDataFile(write("multi.csv", "A,B\n\"1\n\",2\nn.d.,3\n4,\"open\n"));
-    QCOMPARE(f.lbMessage->text(),
+    QCOMPARE(f.Controls().lbMessage->text(),
              QString("multi.csv: the quote opened in line 5 is never closed: its field ends with "
                      "that line. 2 rows with text among the numbers were left out (first: row 4, "
                      "\"n.d.\")"));
@@ -142,7 +159,8 @@ class SessionTests : public QObject {
       out.close();
       f.OpenDialogHook = [&] { return dir.filePath("bad.pellmark"); };
       QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-      QVERIFY2(f.lbMessage->text().contains(message), qPrintable(f.lbMessage->text()));
+      QVERIFY2(f.Controls().lbMessage->text().contains(message),
+               qPrintable(f.Controls().lbMessage->text()));
       QVERIFY(f.Settings() == before);
     }
   }
@@ -155,24 +173,24 @@ class SessionTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.UndoSteps(), 0);
     std::vector<TPanel> panels{f.Panel()};
-    std::vector<std::string> inputs{f.memoInput->Text().toStdString()};
+    std::vector<std::string> inputs{f.Controls().memoInput->Text().toStdString()};
     auto step = [&] {
       panels.push_back(f.Panel());
-      inputs.push_back(f.memoInput->Text().toStdString());
+      inputs.push_back(f.Controls().memoInput->Text().toStdString());
     };
-    f.cbDrawGrid->setChecked(true);
+    f.Controls().cbDrawGrid->setChecked(true);
     step();
     Paste(f, Data4);
     step();
-    f.btnWembrel->click();
+    f.Controls().btnWembrel->click();
     step();
-    f.tbAxisLine->SetValue(3);  // with the tick width following it: one step
+    f.Controls().tbAxisLine->SetValue(3);  // with the tick width following it: one step
     step();
     QCOMPARE(f.UndoSteps(), 4);
     for (int i = 3; i >= 0; --i) {
       QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
       QVERIFY2(f.Panel() == panels[static_cast<size_t>(i)], qPrintable(QString::number(i)));
-      QCOMPARE(f.memoInput->Text().toStdString(), inputs[static_cast<size_t>(i)]);
+      QCOMPARE(f.Controls().memoInput->Text().toStdString(), inputs[static_cast<size_t>(i)]);
     }
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);  // nothing before the start
     QVERIFY(f.Panel() == panels[0]);
@@ -181,7 +199,7 @@ class SessionTests : public QObject {
     QVERIFY(f.Panel() == panels[2]);
     QCOMPARE(f.Data().Subgroups.size(), size_t{4});
     QCOMPARE(f.RedoSteps(), 2);
-    f.cbShowMidlines->setChecked(true);  // a new action: no redo any more
+    f.Controls().cbShowMidlines->setChecked(true);  // a new action: no redo any more
     QCOMPARE(f.RedoSteps(), 0);
     QCOMPARE(f.UndoSteps(), 3);
   }
@@ -193,10 +211,11 @@ class SessionTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const TPanel before = f.Panel();
     const int steps = f.UndoSteps();
-    f.tbGroupGaps->setSliderDown(true);
-    for (int v = f.tbGroupGaps->value() + 1, n = 0; n < 5; ++v, ++n) f.tbGroupGaps->setValue(v);
+    f.Controls().tbGroupGaps->setSliderDown(true);
+    for (int v = f.Controls().tbGroupGaps->value() + 1, n = 0; n < 5; ++v, ++n)
+      f.Controls().tbGroupGaps->setValue(v);
     QCOMPARE(f.UndoSteps(), steps);
-    f.tbGroupGaps->setSliderDown(false);
+    f.Controls().tbGroupGaps->setSliderDown(false);
     QTRY_COMPARE(f.UndoSteps(), steps + 1);
     QVERIFY(!(f.Panel() == before));
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
@@ -211,29 +230,29 @@ class SessionTests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QString title = f.windowTitle();
     const QString hidden = "Subgroup is hidden. Double click again to show it.";
-    f.tbGroupGaps->SetValue(0.4);
-    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 40%"));
-    emit f.lbSubgroup[1]->DoubleClicked();
-    QCOMPARE(f.lbMessage->text(), hidden);
+    f.Controls().tbGroupGaps->SetValue(0.4);
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Gap between groups = 40%"));
+    emit f.Controls().lbSubgroup[1]->DoubleClicked();
+    QCOMPARE(f.Controls().lbMessage->text(), hidden);
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!f.Panel().Rows[1].Hidden);
-    QCOMPARE(f.lbMessage->text(), QString("Gap between groups = 40%"));
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Gap between groups = 40%"));
     QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(f.lbMessage->text(), hidden);
+    QCOMPARE(f.Controls().lbMessage->text(), hidden);
 
     // A session opened, then undone: the title no longer names it.
     const QString file = dir.filePath("figure.pellmark");
     f.SaveDialogHook = [&](const TForm1::TSaveRequest&) { return file; };
-    f.cbDrawGrid->setChecked(true);
-    f.btnSaveSession->click();
-    QCOMPARE(f.lbMessage->text(), QString("Saved figure.pellmark"));
+    f.Controls().cbDrawGrid->setChecked(true);
+    f.Controls().btnSaveSession->click();
+    QCOMPARE(f.Controls().lbMessage->text(), QString("Saved figure.pellmark"));
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!f.cbDrawGrid->isChecked());
+    QVERIFY(!f.Controls().cbDrawGrid->isChecked());
     f.OpenDataFile(file);
     QCOMPARE(f.windowTitle(), title + " - figure.pellmark");
-    QVERIFY(f.cbDrawGrid->isChecked());
+    QVERIFY(f.Controls().cbDrawGrid->isChecked());
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!f.cbDrawGrid->isChecked());
+    QVERIFY(!f.Controls().cbDrawGrid->isChecked());
     QCOMPARE(f.windowTitle(), title);
     QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(f.windowTitle(), title + " - figure.pellmark");
@@ -246,7 +265,8 @@ class SessionTests : public QObject {
 
   void undoKeepsAtMostAHundredSteps() {
     TForm1 f;
-    for (int i = 0; i < 130; ++i) f.cbDrawGrid->setChecked(!f.cbDrawGrid->isChecked());
+    for (int i = 0; i < 130; ++i)
+      f.Controls().cbDrawGrid->setChecked(!f.Controls().cbDrawGrid->isChecked());
     QCOMPARE(f.UndoSteps(), 100);
   }
 };
