@@ -9,6 +9,7 @@
 #include "core/chart/pack_cache.h"
 #include "core/chart/packing.h"
 #include "core/chart/parallel.h"
+#include "core/data/format.h"
 #include "core/data/stats.h"
 
 namespace pellmark {
@@ -328,8 +329,8 @@ void TLayout::AddNotices() {
     notices.Add(TNoticeKind::PointsOutsideRange,
                 FormatInt(pointsOutside_) + " of " + FormatInt(pointsShown_ + pointsOutside_) +
                     " points " + (one ? "lies" : "lie") + " outside the Y range " +
-                    FormatG(frame_.Lo, fs) + ".." + FormatG(frame_.Hi, fs) + " and " +
-                    (one ? "is" : "are") + " not drawn");
+                    FormatGeneral15(frame_.Lo, fs) + ".." + FormatGeneral15(frame_.Hi, fs) +
+                    " and " + (one ? "is" : "are") + " not drawn");
   }
   auto columns = [&](int n, const char* one, const char* many) {
     if (n > 0) notices.Add(TNoticeKind::ColumnsCut, FormatInt(n) + (n == 1 ? one : many));
