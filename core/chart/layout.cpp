@@ -165,12 +165,22 @@ class TLayout {
     size_t Subgroup = 0;
     int Group = -1;  // -1: not known yet (X mode)
     double Ratio = 0;
+    double Mid = 0, HalfWidth = 0;  // its column
+    size_t Swarm = 0;               // in swarms_
+    bool Covers = false;            // its symbols lie over another swarm's
+    bool RunsOut = false;           // its symbols reach past the plot area's side
+  };
+  // The symbols of one swarm: a run of elements, and their size.
+  struct TSwarmSymbols {
+    size_t First = 0, End = 0;
+    double Radius = 0;
   };
 
   void DrawSubgroups();
   void PackAll();
   void ClipToPlotArea(size_t first);
   double SymbolReach(int32_t s) const;
+  void FindSpillingSwarms();
   void AddNotices();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
@@ -230,6 +240,7 @@ class TLayout {
   int64_t pointsShown_ = 0, pointsOutside_ = 0;
   int columnsStartBelow_ = 0, columnsStartAbove_ = 0, columnsEndBeyond_ = 0, columnsOutside_ = 0;
   std::vector<TWideSwarm> wideSwarms_;
+  std::vector<TSwarmSymbols> swarms_;
 };
 
 void TLayout::Run() {
@@ -249,6 +260,7 @@ void TLayout::Run() {
   PackAll();
   const size_t first = e_->Items.size();
   DrawSubgroups();
+  FindSpillingSwarms();
   ClipToPlotArea(first);
   AddNotices();
 }
@@ -321,6 +333,73 @@ void TLayout::ClipToPlotArea(size_t first) {
   e_->AddClipEnd();
 }
 
+// A swarm wider than its column is worth a word only where it does harm: where one of its
+// symbols and one of another swarm's lie so close that a centre is under the other symbol, or
+// where its symbols reach past the side of the plot area and are cut. A swarm a little wider
+// than its column that spreads into the gap beside it, its symbols at most touching those of
+// the neighbour, is not.
+void TLayout::FindSpillingSwarms() {
+  if (wideSwarms_.empty()) return;
+  const std::vector<TDrawElement>& items = e_->Items;
+  double cell = 0;
+  for (const TSwarmSymbols& w : swarms_) cell = std::max(cell, 2 * w.Radius);
+  // Every symbol by the cell of a grid of the largest symbol's size: two symbols that overlap
+  // lie in the same or in neighbouring cells.
+  auto cellOf = [cell](double v) {
+    const double c = std::floor(v / cell);
+    return static_cast<int64_t>(std::clamp(c, -1e9, 1e9));
+  };
+  auto keyOf = [](int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(cy & 0xFFFFFFFF);
+  };
+  std::vector<std::pair<uint64_t, size_t>> where;  // cell, element
+  if (cell > 0) {
+    for (size_t k = 0; k < swarms_.size(); ++k)
+      for (size_t i = swarms_[k].First; i < swarms_[k].End; ++i)
+        where.emplace_back(keyOf(cellOf(items[i].X1), cellOf(items[i].Y1)), i);
+    std::sort(where.begin(), where.end());
+  }
+  // The swarm of every element from the first symbol on (every wide swarm is one of them).
+  const size_t base = swarms_.front().First;
+  std::vector<uint32_t> owner(items.size() - base);
+  for (size_t k = 0; k < swarms_.size(); ++k)
+    for (size_t i = swarms_[k].First; i < swarms_[k].End; ++i)
+      owner[i - base] = static_cast<uint32_t>(k);
+
+  const double left = plotLeft_, right = std::max(static_cast<double>(s_.Width), left);
+  for (TWideSwarm& w : wideSwarms_) {
+    const TSwarmSymbols& own = swarms_[w.Swarm];
+    for (size_t i = own.First; i < own.End && !(w.Covers && w.RunsOut); ++i) {
+      const TDrawElement& a = items[i];
+      // Only a symbol beyond its column's edge can lie over another column's symbols.
+      if (std::fabs(a.X1 - w.Mid) + own.Radius <= w.HalfWidth) continue;
+      if (a.X1 - own.Radius < left || a.X1 + own.Radius > right) w.RunsOut = true;
+      if (w.Covers || cell <= 0) continue;
+      const int64_t cx = cellOf(a.X1), cy = cellOf(a.Y1);
+      for (int64_t dx = -1; dx <= 1 && !w.Covers; ++dx)
+        for (int64_t dy = -1; dy <= 1 && !w.Covers; ++dy) {
+          const uint64_t key = keyOf(cx + dx, cy + dy);
+          auto it = std::lower_bound(where.begin(), where.end(), std::make_pair(key, size_t{0}));
+          for (; it != where.end() && it->first == key; ++it) {
+            const size_t j = it->second;
+            const uint32_t k = owner[j - base];
+            if (k == w.Swarm) continue;
+            const TDrawElement& b = items[j];
+            // Covered: one symbol's centre under the other. Symbols that only touch, as
+            // those of one swarm do at a gap below 1, hide nothing.
+            const double reach = std::max(own.Radius, swarms_[k].Radius);
+            const double ex = a.X1 - b.X1, ey = a.Y1 - b.Y1;
+            if (ex * ex + ey * ey < reach * reach) {
+              w.Covers = true;
+              break;
+            }
+          }
+        }
+    }
+  }
+  std::erase_if(wideSwarms_, [](const TWideSwarm& w) { return !w.Covers && !w.RunsOut; });
+}
+
 void TLayout::AddNotices() {
   TNotices& notices = e_->Notices;
   const TFormatSettings fs = ctx_.Format;
@@ -361,9 +440,10 @@ void TLayout::AddNotices() {
     text += w.Ratio < 1.05
                 ? std::string(" is a little wider than its column")
                 : " is " + FormatFixed(w.Ratio, 1, 0, fs) + " times wider than its column";
-    text +=
-        ": its symbols cover the neighbours (smaller symbols, a smaller gap or \"fit to "
-        "column\" keep them apart)";
+    text += w.Covers ? ": its symbols cover the neighbours (smaller symbols, a smaller gap or "
+                       "\"fit to column\" keep them apart)"
+                     : ": its symbols run past the side of the chart (smaller symbols, a "
+                       "smaller gap or \"fit to column\" keep them inside)";
     notices.Add(TNoticeKind::SwarmTooWide, text);
     const int64_t others = static_cast<int64_t>(wideSwarms_.size()) - 1;
     if (others > 0)
@@ -769,9 +849,19 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
   if (shown > 0) {
     const double spread = (double(maxX) - double(minX)) * scale;
     const double ratio = (spread + size) / width;
-    if (spread > 0 && width > 0 && ratio > 1 + 1e-9)
-      wideSwarms_.push_back({subgroup, group, ratio});
+    if (spread > 0 && width > 0 && ratio > 1 + 1e-9) {
+      TWideSwarm w;
+      w.Subgroup = subgroup;
+      w.Group = group;
+      w.Ratio = ratio;
+      w.Mid = mid;
+      w.HalfWidth = width / 2;
+      w.Swarm = swarms_.size();
+      wideSwarms_.push_back(w);
+    }
   }
+  swarms_.push_back({e_->Items.size(), e_->Items.size() + static_cast<size_t>(shown),
+                     std::isfinite(size) && size > 0 ? size / 2 : 0});
 
   for (const TPointF& p : *points) {
     if (!frame_.IsInPlot(p.Y)) continue;

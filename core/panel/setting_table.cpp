@@ -228,6 +228,32 @@ std::vector<TSettingRow> MakeTable() {
         &TPlotSettings::SymbolLineWidth, "symbol outline and connecting line width in points");
   t.Bar("ColumnLineWidth", TBar::ColumnLine, "Column line thickness",
         &TPlotSettings::ColumnLineWidth, "column and box border width in points");
+  TSettingRow& wide =
+      t.Add(TControlKind::ItemList, "WideSwarms", "cbWideSwarms", "Wide swarms",
+            "a swarm wider than its column: spread keeps its packing and may cover the neighbours, "
+            "fit narrows it so that every symbol centre stays inside its column",
+            [](TPanel& p) { return TPanelSlot(&p.WideSwarmsItem); });
+  wide.Items = {"spread", "fit to column"};
+  wide.Words = {"spread", "fit"};
+  wide.Default = "0";
+  wide.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.WideSwarms, p.WideSwarmsItem == 1 ? TWideSwarms::Fit : TWideSwarms::Spread, changed);
+  };
+  TSettingRow& packing = t.Add(
+      TControlKind::ItemList, "Packing", "cbPacking", "Packing",
+      "clusters keeps the symbol gap within each cluster of close values, strict between every "
+      "two symbols of a subgroup (no overlaps at a gap of 1 or more)",
+      [](TPanel& p) { return TPanelSlot(&p.PackingItem); });
+  packing.Items = {"clusters", "no overlaps"};
+  packing.Words = {"clusters", "strict"};
+  packing.Default = "0";
+  packing.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.Packing, p.PackingItem == 1 ? TPackMode::Strict : TPackMode::Clusters, changed);
+  };
+  TSettingRow& over =
+      t.Check("MarksOverPoints", &TPanel::MarksOverPoints, "cbMarksOverPoints", "Marks over points",
+              false, "error bars, mean lines, medians, boxes and whiskers drawn over the symbols");
+  over.ReadInto = Into(over.Slot, &TPlotSettings::MarksOverPoints);
   t.Bar("SymbolGap", TBar::SymbolMinGap, "Symbol gap", &TPlotSettings::SymbolGap,
         "the least distance between symbol centres, share of the symbol size");
   return {std::make_move_iterator(t.Rows.begin()), std::make_move_iterator(t.Rows.end())};
@@ -292,14 +318,19 @@ int ItemNamed(const TSettingRow& row, std::string_view text) {
   return -1;
 }
 
-std::string ListExpected(const TSettingRow& row) {
-  if (!row.Expected.empty()) return row.Expected;
+// "a, b or c".
+std::string OneOf(const std::vector<std::string>& items) {
   std::string s;
-  for (size_t i = 0; i < row.Items.size(); ++i) {
-    if (i > 0) s += i + 1 == row.Items.size() ? " or " : ", ";
-    s += row.Items[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " or " : ", ";
+    s += items[i];
   }
   return s;
+}
+
+std::string ListExpected(const TSettingRow& row) {
+  if (!row.Expected.empty()) return row.Expected;
+  return OneOf(row.Words.empty() ? row.Items : row.Words);
 }
 
 std::string ColourExpected(const TSettingRow& row) {
@@ -364,6 +395,8 @@ TControlValue ParseSettingValue(const TSettingRow& row, std::string_view v, TFor
     case TControlKind::ItemList: {
       const int count = static_cast<int>(row.Items.size());
       if (v.size() == 1 && v[0] >= '0' && v[0] < '0' + count) return v[0] - '0';
+      for (size_t i = 0; i < row.Words.size(); ++i)
+        if (EqualsNoCase(row.Words[i], v)) return static_cast<int>(i);
       const int item = ItemNamed(row, v);
       if (item < 0) BadValue(n, v, ListExpected(row));
       return item;
@@ -472,8 +505,13 @@ std::string ValuesText(const TSettingRow& row) {
       return "true | false: ";
     case TControlKind::Colour:
       return row.Opaque ? "#RRGGBB: " : "#RRGGBB or #AARRGGBB: ";
-    case TControlKind::ItemList:
-      return "0.." + std::to_string(row.Items.size() - 1) + " or the item text: ";
+    case TControlKind::ItemList: {
+      if (row.Words.empty())
+        return "0.." + std::to_string(row.Items.size() - 1) + " or the item text: ";
+      std::string s;
+      for (const std::string& word : row.Words) s += (s.empty() ? "" : " | ") + word;
+      return s + ": ";
+    }
     case TControlKind::TextList: {
       std::string s;
       for (const std::string& item : row.Items) {
@@ -500,8 +538,12 @@ std::string SettingsHelp() {
                              !(row.Row >= 0 && row.Kind == TControlKind::Colour);
     if (showDefault) {
       std::string def = row.Default;
-      if (row.Kind == TControlKind::ItemList && row.Row < 0)
-        def = QuotedText(row.Items[static_cast<size_t>(std::stoi(row.Default))]);
+      const auto item =
+          static_cast<size_t>(row.Kind == TControlKind::ItemList ? std::stoi(def) : 0);
+      if (row.Kind == TControlKind::ItemList && !row.Words.empty())
+        def = row.Words[item];
+      else if (row.Kind == TControlKind::ItemList && row.Row < 0)
+        def = QuotedText(row.Items[item]);
       text += " (default " + def + ")";
     }
     out += "  ";
@@ -513,7 +555,7 @@ std::string SettingsHelp() {
     }
     out.append(indent - column, ' ');
     AppendWrapped(out, text, indent, indent, width);
-    if (row.Kind == TControlKind::ItemList && row.Row < 0) {
+    if (row.Kind == TControlKind::ItemList && row.Row < 0 && row.Words.empty()) {
       for (size_t i = 0; i < row.Items.size(); ++i) {
         out.append(indent + 2, ' ');
         out += std::to_string(i) + " " + QuotedText(row.Items[i]) + "\n";

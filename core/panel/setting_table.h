@@ -59,7 +59,10 @@ struct TSettingRow {
   TControlKind Kind{};
   TBar Bar{};                      // Kind Bar: which bar (range, step, message in BarInfo)
   std::vector<std::string> Items;  // the lists' item texts
-  bool Opaque = false;             // a colour box without alpha channel
+  // An ItemList's short names on the command line, in item order (beside the index and the
+  // item text); empty where the items have none.
+  std::vector<std::string> Words;
+  bool Opaque = false;  // a colour box without alpha channel
   std::function<TPanelSlot(TPanel&)> Slot;
   // What the window runs after the control took a new value.
   std::function<TRuleResult(TPanelModel&, const TPanelEnv&)> Changed;

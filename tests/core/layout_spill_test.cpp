@@ -134,10 +134,45 @@ TEST_F(SpillTest, WideSwarmIsClippedToThePlotAreaAndSaysHowFarItSpills) {
   const TNotice& n = elements.Notices.Items().front();
   EXPECT_EQ(n.Kind, TNoticeKind::SwarmTooWide);
   EXPECT_NE(n.Text.find("The swarm of \"A\" in group 1 is "), std::string::npos) << n.Text;
-  EXPECT_NE(n.Text.find(" times wider than its column: its symbols cover the neighbours "
-                        "(smaller symbols, a smaller gap or \"fit to column\" keep them apart)"),
+  // No neighbour to cover: the symbols are cut at the side of the chart.
+  EXPECT_NE(n.Text.find(" times wider than its column: its symbols run past the side of the "
+                        "chart (smaller symbols, a smaller gap or \"fit to column\" keep them "
+                        "inside)"),
             std::string::npos)
       << n.Text;
+}
+
+// A swarm a little wider than its column that spreads into the empty gap beside it hides
+// nothing; one whose symbols lie over its neighbour's does.
+TEST_F(SpillTest, OnlyASwarmThatCoversItsNeighboursOrRunsOutIsNamed) {
+  s.Width = 400;
+  s.ErrorBarType = TErrorBarType::ebBoxIQR;
+  s.ShowAllPoints = true;
+  // Two columns whose values never meet: A low, B high. A's swarm is wider than its column
+  // but covers no symbol of B.
+  std::string text = "A\tB\n";
+  for (int i = 0; i < 30; ++i)
+    text += FormatFixed(10 + 0.1 * i, 2) + "\t" + FormatFixed(90 + 0.1 * i, 2) + "\n";
+  Draw(text);
+  const std::vector<TDrawElement> symbols = OfKind(K::dkSymbol);
+  ASSERT_EQ(symbols.size(), 60u);
+  const auto boxes = OfKind(K::dkBox);
+  ASSERT_EQ(boxes.size(), 2u);
+  double widest = 0;
+  for (size_t i = 0; i < 30; ++i)
+    widest = std::max(widest, std::fabs(double{symbols[i].X1} - (boxes[0].X1 + boxes[0].X2) / 2.0));
+  EXPECT_GT(widest + 4.5, std::fabs(boxes[0].X2 - boxes[0].X1) / 2) << "wider than its column";
+  for (const TNotice& n : elements.Notices.Items())
+    EXPECT_NE(n.Kind, TNoticeKind::SwarmTooWide) << n.Text;
+
+  // Twice as many values in the same band of both columns: the swarms meet between them.
+  text = "A\tB\n";
+  for (int i = 0; i < 60; ++i)
+    text += FormatFixed(50 + 0.05 * i, 2) + "\t" + FormatFixed(50 + 0.05 * i, 2) + "\n";
+  Draw(text);
+  const TNotice* n = elements.Notices.Find(TNoticeKind::SwarmTooWide);
+  ASSERT_NE(n, nullptr);
+  EXPECT_NE(n->Text.find("its symbols cover the neighbours"), std::string::npos) << n->Text;
 }
 
 TEST_F(SpillTest, FitToColumnKeepsEveryCentreInsideItsSlotAndTheSwarmsShape) {

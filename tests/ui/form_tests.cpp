@@ -394,6 +394,8 @@ class FormTests : public WindowFixture {
   // and a large paste gives the status line back when it has nothing to say.
   void restyleReusesPackedSymbols() {
     TForm1& f = *form;
+    // Swarms this large spread far beyond their columns, which the status line would say.
+    f.Controls().cbWideSwarms->setCurrentIndex(1);
     f.Controls().lbMessage->setText("before");
     Paste(f, Columns(3, 80000));  // large enough for the busy signs
     QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
@@ -910,8 +912,10 @@ class PanelBehaviourTests : public WindowFixture {
     QVERIFY(!f.Controls().tbSubgroup[1]->isEnabled());
     QTest::mouseDClick(f.Controls().lbSubgroup[1], Qt::LeftButton);
     QCOMPARE(f.Settings().GroupGap, 0.35f);
-    QCOMPARE(f.Controls().lbMessage->text(),
-             QString("Subgroup is hidden. Double click again to show it."));
+    // Shown again, the row has nothing to say: the drawing's notice takes the status line (the
+    // presets pressed above leave swarms over their neighbours).
+    QVERIFY2(f.Controls().lbMessage->text().startsWith("The swarm of "),
+             qPrintable(f.Controls().lbMessage->text()));
   }
 
   // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
