@@ -562,6 +562,43 @@ class FormTests : public WindowFixture {
     QCOMPARE(f.Controls().lbMessage->text(), QString());
   }
 
+  // What the chart leaves out takes the status line, the most important first; the tooltip
+  // and the accessible description list all of it; the line clears once all is drawn.
+  void leftOutIsNamedInTheStatusLine() {
+    TForm1& f = *form;
+    Paste(f, Columns(2, 600));  // 0..599 and 0.1..599.1, side by side
+    f.Controls().edWidth->SetText("200");
+    f.Controls().edLowY->SetText("0");
+    f.Controls().edHighY->SetText("299.5");
+    TStatusLabel* status = f.Controls().lbMessage;
+    QCOMPARE(status->text(),
+             QString("600 of 1200 points lie outside the Y range 0..299.5 and are not drawn"));
+    QVERIFY2(status->Details().startsWith(status->text() + "\n"), qPrintable(status->Details()));
+    QVERIFY2(status->Details().contains("times wider than its column"),
+             qPrintable(status->Details()));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(status);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Description), status->Details());
+    QCOMPARE(a->text(QAccessible::Value), status->text());
+    // Fitted to their columns the swarms keep apart; the cut points are still said.
+    f.Controls().cbWideSwarms->setCurrentIndex(1);
+    QCOMPARE(f.Settings().WideSwarms, TWideSwarms::Fit);
+    QVERIFY2(!status->Details().contains("wider"), qPrintable(status->Details()));
+    f.Controls().edHighY->SetText("600");
+    QCOMPARE(status->text(), QString());
+    // The other two choices reach the settings, and undo takes them back.
+    f.Controls().cbPacking->setCurrentIndex(1);
+    f.Controls().cbMarksOverPoints->setChecked(true);
+    QCOMPARE(f.Settings().Packing, TPackMode::Strict);
+    QVERIFY(f.Settings().MarksOverPoints);
+    f.Undo();
+    f.Undo();
+    QVERIFY(!f.Settings().MarksOverPoints);
+    QCOMPARE(f.Settings().Packing, TPackMode::Clusters);
+    QVERIFY(!f.Controls().cbMarksOverPoints->isChecked());
+    QCOMPARE(f.Controls().cbPacking->currentIndex(), 0);
+  }
+
   void pasteSameTextTwice() {
     TForm1& f = *form;
     const QString text = "A\tB\r\n1\t2\r\n3\t4\r\n";
