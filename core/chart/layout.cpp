@@ -738,15 +738,16 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
 
 void TLayout::CountColumn(double m) {
   const double lo = frame_.Lo, hi = frame_.Hi;
+  // A bar on an axis that ends at 0 on its side has no height left to show.
   if (m > 0) {
-    if (m > lo && hi >= 0) {
+    if (m > lo && hi > 0) {
       if (lo > 0) ++columnsStartBelow_;
       if (m > hi) ++columnsEndBeyond_;
     } else {
       ++columnsOutside_;
     }
   } else if (m < 0) {
-    if (lo <= 0 && hi > m) {
+    if (lo < 0 && hi > m) {
       if (hi < 0) ++columnsStartAbove_;
       if (m < lo) ++columnsEndBeyond_;
     } else {

@@ -428,6 +428,16 @@ TEST_F(SpillTest, ColumnsCutAtTheRangeSayHowTheyAreCut) {
        {"1 column lies wholly outside the Y range and is not drawn",
         "1 column starts below the Y range: its bar is cut"}},
       {"columns that fit", 0, 90, "A\tB\n4\t40\n6\t60\n", {}},
+      {"negative columns on an axis from 0",
+       0,
+       90,
+       "A\tB\n-4\t40\n-6\t-60\n",
+       {"2 columns lie wholly outside the Y range and are not drawn"}},
+      {"positive columns on an axis up to 0",
+       -90,
+       0,
+       "A\tB\n4\t-40\n6\t-60\n",
+       {"1 column lies wholly outside the Y range and is not drawn"}},
   };
   s.ErrorBarType = TErrorBarType::ebNone;
   s.ShowColumn = true;
