@@ -174,6 +174,7 @@ class TLayout {
   struct TSwarmSymbols {
     size_t First = 0, End = 0;
     double Radius = 0;
+    double MinX = 0, MaxX = 0;  // the centres' extent across
   };
 
   void DrawSubgroups();
@@ -298,13 +299,19 @@ void TLayout::ClipToPlotArea(size_t first) {
   // Symbols wholly outside could never be seen: they are left out. Everything else that
   // crosses the edge makes the clip.
   std::vector<TDrawElement>& items = e_->Items;
+  // Each style's reach once, not once a symbol.
+  std::vector<double> reachOf(s_.SubgroupStyles.size());
+  for (size_t s = 0; s < reachOf.size(); ++s) reachOf[s] = SymbolReach(static_cast<int32_t>(s));
   bool crossing = false;
   size_t kept = first;
   for (size_t i = first; i < items.size(); ++i) {
     TDrawElement& e = items[i];
     switch (e.Kind) {
       case TDrawElementKind::dkSymbol: {
-        const double q = SymbolReach(e.Index), x = e.X1, y = e.Y1;
+        const double q = e.Index >= 0 && static_cast<size_t>(e.Index) < reachOf.size()
+                             ? reachOf[static_cast<size_t>(e.Index)]
+                             : 0;
+        const double x = e.X1, y = e.Y1;
         if (x + q <= left || x - q >= right || y + q <= top || y - q >= bottom) continue;
         if (x - q < l || x + q > r || y - q < t || y + q > b) crossing = true;
         break;
@@ -341,60 +348,57 @@ void TLayout::ClipToPlotArea(size_t first) {
 void TLayout::FindSpillingSwarms() {
   if (wideSwarms_.empty()) return;
   const std::vector<TDrawElement>& items = e_->Items;
-  double cell = 0;
-  for (const TSwarmSymbols& w : swarms_) cell = std::max(cell, 2 * w.Radius);
-  // Every symbol by the cell of a grid of the largest symbol's size: two symbols that overlap
-  // lie in the same or in neighbouring cells.
-  auto cellOf = [cell](double v) {
-    const double c = std::floor(v / cell);
-    return static_cast<int64_t>(std::clamp(c, -1e9, 1e9));
+  // The centres of a swarm from top to bottom, packed tight for the walks below: packed in
+  // the order of their values they are in order already, bottom up or top down.
+  struct TCentre {
+    float Y, X;
   };
-  auto keyOf = [](int64_t cx, int64_t cy) {
-    return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(cy & 0xFFFFFFFF);
+  std::vector<std::vector<TCentre>> byY(swarms_.size());
+  auto centres = [&](size_t k) -> const std::vector<TCentre>& {
+    std::vector<TCentre>& c = byY[k];
+    const TSwarmSymbols& w = swarms_[k];
+    if (!c.empty() || w.First == w.End) return c;
+    c.reserve(w.End - w.First);
+    for (size_t i = w.First; i < w.End; ++i) c.push_back({items[i].Y1, items[i].X1});
+    auto above = [](const TCentre& a, const TCentre& b) { return a.Y < b.Y; };
+    if (std::is_sorted(c.begin(), c.end(), above)) return c;
+    std::reverse(c.begin(), c.end());
+    if (!std::is_sorted(c.begin(), c.end(), above)) std::sort(c.begin(), c.end(), above);
+    return c;
   };
-  std::vector<std::pair<uint64_t, size_t>> where;  // cell, element
-  if (cell > 0) {
-    for (size_t k = 0; k < swarms_.size(); ++k)
-      for (size_t i = swarms_[k].First; i < swarms_[k].End; ++i)
-        where.emplace_back(keyOf(cellOf(items[i].X1), cellOf(items[i].Y1)), i);
-    std::sort(where.begin(), where.end());
-  }
-  // The swarm of every element from the first symbol on (every wide swarm is one of them).
-  const size_t base = swarms_.front().First;
-  std::vector<uint32_t> owner(items.size() - base);
-  for (size_t k = 0; k < swarms_.size(); ++k)
-    for (size_t i = swarms_[k].First; i < swarms_[k].End; ++i)
-      owner[i - base] = static_cast<uint32_t>(k);
 
   const double left = plotLeft_, right = std::max(static_cast<double>(s_.Width), left);
   for (TWideSwarm& w : wideSwarms_) {
     const TSwarmSymbols& own = swarms_[w.Swarm];
-    for (size_t i = own.First; i < own.End && !(w.Covers && w.RunsOut); ++i) {
-      const TDrawElement& a = items[i];
-      // Only a symbol beyond its column's edge can lie over another column's symbols.
-      if (std::fabs(a.X1 - w.Mid) + own.Radius <= w.HalfWidth) continue;
-      if (a.X1 - own.Radius < left || a.X1 + own.Radius > right) w.RunsOut = true;
-      if (w.Covers || cell <= 0) continue;
-      const int64_t cx = cellOf(a.X1), cy = cellOf(a.Y1);
-      for (int64_t dx = -1; dx <= 1 && !w.Covers; ++dx)
-        for (int64_t dy = -1; dy <= 1 && !w.Covers; ++dy) {
-          const uint64_t key = keyOf(cx + dx, cy + dy);
-          auto it = std::lower_bound(where.begin(), where.end(), std::make_pair(key, size_t{0}));
-          for (; it != where.end() && it->first == key; ++it) {
-            const size_t j = it->second;
-            const uint32_t k = owner[j - base];
-            if (k == w.Swarm) continue;
-            const TDrawElement& b = items[j];
-            // Covered: one symbol's centre under the other. Symbols that only touch, as
-            // those of one swarm do at a gap below 1, hide nothing.
-            const double reach = std::max(own.Radius, swarms_[k].Radius);
-            const double ex = a.X1 - b.X1, ey = a.Y1 - b.Y1;
-            if (ex * ex + ey * ey < reach * reach) {
-              w.Covers = true;
-              break;
-            }
+    // Only a symbol beyond its column's edge can lie over another column's symbols.
+    const double inLeft = w.Mid - w.HalfWidth + own.Radius;
+    const double inRight = w.Mid + w.HalfWidth - own.Radius;
+    w.RunsOut = own.MinX - own.Radius < left || own.MaxX + own.Radius > right;
+    // Against every other swarm within reach across: both walked from top to bottom, each
+    // symbol of this one meets the other's symbols of about its height.
+    for (size_t k = 0; k < swarms_.size() && !w.Covers; ++k) {
+      const TSwarmSymbols& other = swarms_[k];
+      const double reach = std::max(own.Radius, other.Radius);
+      if (k == w.Swarm || other.First == other.End || !(reach > 0)) continue;
+      if (other.MinX - reach > own.MaxX || other.MaxX + reach < own.MinX) continue;
+      const std::vector<TCentre>& a = centres(w.Swarm);
+      const std::vector<TCentre>& b = centres(k);
+      const float r = static_cast<float>(reach), r2 = r * r;
+      size_t from = 0;
+      for (const TCentre& p : a) {
+        while (from < b.size() && b[from].Y <= p.Y - r) ++from;
+        if (p.X >= inLeft && p.X <= inRight) continue;
+        for (size_t j = from; j < b.size() && b[j].Y < p.Y + r; ++j) {
+          // Covered: one symbol's centre under the other. Symbols that only touch, as those
+          // of one swarm do at a gap below 1, hide nothing.
+          const float ex = p.X - b[j].X, ey = p.Y - b[j].Y;
+          if (ex * ex + ey * ey < r2) {
+            w.Covers = true;
+            break;
           }
         }
+        if (w.Covers) break;
+      }
     }
   }
   std::erase_if(wideSwarms_, [](const TWideSwarm& w) { return !w.Covers && !w.RunsOut; });
@@ -820,15 +824,37 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
   const double mid = left + width / 2;
   const double size = s_.SubgroupStyles[static_cast<size_t>(s)].Size;
 
-  // The swarm as drawn: only symbols inside the Y range count.
+  // The swarm as drawn: only symbols inside the Y range count. Fitted to its column it is
+  // measured first; spread, while its symbols are drawn.
+  const bool fit = s_.WideSwarms == TWideSwarms::Fit;
   float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
-  int64_t shown = 0;
-  for (const TPointF& p : *points) {
-    if (!frame_.IsInPlot(p.Y)) continue;
-    ++shown;
+  auto extend = [&](const TPointF& p) {
     minX = std::min(minX, p.X);
     maxX = std::max(maxX, p.X);
+  };
+  if (fit)
+    for (const TPointF& p : *points)
+      if (frame_.IsInPlot(p.Y)) extend(p);
+  // Fit to the column: offsets scaled so that the outermost centre lies half a symbol inside
+  // the column's edge, the swarm keeping its shape.
+  double scale = 1;
+  if (fit && minX <= maxX) {
+    const double outermost = std::max(std::fabs(double(minX)), std::fabs(double(maxX)));
+    const double room = width / 2 - size / 2;
+    if (outermost > room) scale = room > 0 ? room / outermost : 0;
   }
+
+  const size_t first = e_->Items.size();
+  for (const TPointF& p : *points) {
+    if (!frame_.IsInPlot(p.Y)) continue;
+    if (scale == 1) {
+      if (!fit) extend(p);
+      e_->AddSymbol(s, mid + p.X, p.Y);
+    } else {
+      e_->AddSymbol(s, mid + p.X * scale, p.Y);
+    }
+  }
+  const auto shown = static_cast<int64_t>(e_->Items.size() - first);
   pointsShown_ += shown;
   pointsOutside_ += static_cast<int64_t>(points->size()) - shown;
   if (key.OutliersOnly) {
@@ -839,14 +865,6 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
         ++(frame_.IsInPlot(Y(v)) ? pointsShown_ : pointsOutside_);
   }
 
-  // Fit to the column: offsets scaled so that the outermost centre lies half a symbol inside
-  // the column's edge, the swarm keeping its shape.
-  double scale = 1;
-  if (s_.WideSwarms == TWideSwarms::Fit && shown > 0) {
-    const double outermost = std::max(std::fabs(double(minX)), std::fabs(double(maxX)));
-    const double room = width / 2 - size / 2;
-    if (outermost > room) scale = room > 0 ? room / outermost : 0;
-  }
   if (shown > 0) {
     const double spread = (double(maxX) - double(minX)) * scale;
     const double ratio = (spread + size) / width;
@@ -861,16 +879,8 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
       wideSwarms_.push_back(w);
     }
   }
-  swarms_.push_back({e_->Items.size(), e_->Items.size() + static_cast<size_t>(shown),
-                     std::isfinite(size) && size > 0 ? size / 2 : 0});
-
-  for (const TPointF& p : *points) {
-    if (!frame_.IsInPlot(p.Y)) continue;
-    if (scale == 1)
-      e_->AddSymbol(s, mid + p.X, p.Y);
-    else
-      e_->AddSymbol(s, mid + p.X * scale, p.Y);
-  }
+  swarms_.push_back({first, e_->Items.size(), std::isfinite(size) && size > 0 ? size / 2 : 0,
+                     mid + minX * scale, mid + maxX * scale});
 }
 
 }  // namespace
