@@ -41,11 +41,26 @@ QPointF LabelOrigin(const TDrawElement& e, double fontSize, double width,
   const double x = e.X1;
   const double y = e.Y1 - 0.1 * fontSize;
   const double h = metrics.height();
-  // Tick labels end at the anchor and are centred on it vertically; other texts are
-  // centred horizontally and hang from it.
-  const bool tick = e.Index == TickStyle;
-  const double left = tick ? x - width : x - width / 2;
-  const double top = tick ? y - h / 2 : y;
+  double left = 0, top = y - h / 2;
+  switch (e.Align) {
+    case TTextAlign::Start:
+      left = x;
+      break;
+    case TTextAlign::Middle:
+      left = x - width / 2;
+      break;
+    case TTextAlign::End:
+      left = x - width;
+      break;
+    default: {
+      // Tick labels end at the anchor and are centred on it vertically; other texts are
+      // centred horizontally and hang from it.
+      const bool tick = e.Index == TickStyle;
+      left = tick ? x - width : x - width / 2;
+      top = tick ? y - h / 2 : y;
+      break;
+    }
+  }
   // Left-aligned and vertically centred in the box (left, top, width, h): a line of height
   // ascent + descent puts its baseline at top + ascent.
   return {left, top + (h - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
@@ -150,6 +165,10 @@ class TChartPainter {
         return;
       case GridStyle:
         SetStroke(s.GridLineWidth, s.GridColor);
+        SetFill(0);
+        return;
+      case CaptionStyle:
+        SetStroke(CaptionLineWidth(s), s.TickColor);
         SetFill(0);
         return;
       default:
@@ -345,7 +364,17 @@ class TChartPainter {
         LabelOrigin(e, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
     const QPen pen = painter_.pen();
     painter_.setPen(QColor::fromRgba(settings_.TickColor));
-    painter_.drawText(origin, text);
+    if (e.Angle != 0) {
+      // Turned about the anchor.
+      painter_.save();
+      painter_.translate(e.X1, e.Y1);
+      painter_.rotate(e.Angle);
+      painter_.translate(-e.X1, -e.Y1);
+      painter_.drawText(origin, text);
+      painter_.restore();
+    } else {
+      painter_.drawText(origin, text);
+    }
     painter_.setPen(pen);
   }
 
@@ -382,9 +411,13 @@ void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QIm
                   uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx) {
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
+  DrawElementsToBitmap(elements, settings, image, backColor, scale, fontScale);
+}
 
-  const int width = ScaledPixels(settings.Width, scale);
-  const int height = ScaledPixels(settings.Height, scale);
+void DrawElementsToBitmap(const TDrawElements& elements, const TPlotSettings& settings,
+                          QImage& image, uint32_t backColor, double scale, double fontScale) {
+  const int width = ScaledPixels(ImageWidth(elements, settings), scale);
+  const int height = ScaledPixels(ImageHeight(elements, settings), scale);
   if (width <= 0 || height <= 0) {
     image = QImage();
     return;
@@ -426,7 +459,11 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
   if (dpi < MinRasterDpi || dpi > MaxRasterDpi)
     throw std::runtime_error("a resolution of " + std::to_string(dpi) + " dpi is out of range " +
                              std::to_string(MinRasterDpi) + " to " + std::to_string(MaxRasterDpi));
-  const QSize size = RasterFileSize(settings, dpi);
+  TDrawElements elements;
+  DataToDrawElements(data, settings, elements, ctx);
+  const double scale = dpi / 96.0;
+  const QSize size(ScaledPixels(ImageWidth(elements, settings), scale),
+                   ScaledPixels(ImageHeight(elements, settings), scale));
   if (static_cast<long long>(size.width()) * size.height() > MaxRasterPixels)
     throw std::runtime_error("at " + std::to_string(dpi) + " dpi the image would have " +
                              std::to_string(size.width()) + " x " + std::to_string(size.height()) +
@@ -434,8 +471,8 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
                              std::to_string(MaxRasterPixels / 1'000'000) +
                              " million possible; choose a lower resolution");
   QImage image;
-  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, dpi / 96.0,
-               LabelFontFactor, ctx);
+  DrawElementsToBitmap(elements, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, scale,
+                       LabelFontFactor);
   if (image.isNull()) throw std::runtime_error("the chart has no pixels");
   // Straight alpha is what every PNG and TIFF reader understands; converted in place, as the
   // image may be large.
@@ -466,6 +503,13 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
 QSize RasterFileSize(const TPlotSettings& settings, int dpi) {
   const double scale = dpi / 96.0;
   return {ScaledPixels(settings.Width, scale), ScaledPixels(settings.Height, scale)};
+}
+
+QSize RasterFileSize(const TGroupDataSets& data, const TPlotSettings& settings,
+                     const TLayoutContext& ctx, int dpi) {
+  const double scale = dpi / 96.0;
+  return {ScaledPixels(ChartImageWidth(data, settings, ctx), scale),
+          ScaledPixels(settings.Height, scale)};
 }
 
 QByteArray RasterImageBytes(const TGroupDataSets& data, const TPlotSettings& settings,

@@ -85,7 +85,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addSpacing(8);
   BuildSettingsPanel();
   for (QComboBox* box : cbSubgroup) ShowSymbolsAsDrawn(box);
-  for (QComboBox* box : {cbFont, cbErrorBar}) ShowWholeItems(box);
+  for (QComboBox* box : {cbFont, cbErrorBar, cbLegend}) ShowWholeItems(box);
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
@@ -271,7 +271,7 @@ bool TForm1::ReadSettings(TPlotSettings& s) {
   CapturePanel(*this, FModel.Panel);
   const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FContext.Format);
   ShowPanel(*this, FModel.Panel);
-  ApplyEnabling(*this, PanelEnabling(s));
+  ApplyEnabling(*this, PanelEnabling(s, FData.IsXMode()));
   return changed;
 }
 
@@ -282,7 +282,7 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
     CapturePanel(*this, FModel.Panel);
     result = rule(FModel, TPanelEnv{FData, FContext});
     ShowPanel(*this, FModel.Panel);
-    ApplyEnabling(*this, PanelEnabling(FModel.Settings));
+    ApplyEnabling(*this, PanelEnabling(FModel.Settings, FData.IsXMode()));
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
   // The step's own message answers what the user just did; the drawing's notice waits in the
@@ -303,15 +303,20 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
-  TNotices notices;
-  TLayoutContext ctx = FContext;
-  ctx.Notices = &notices;
-  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
-               FContext.ScreenScale, LabelFontFactor, ctx);
+  QStringList texts;
+  {
+    TDrawElements elements;
+    DataToDrawElements(FData, FModel.Settings, elements, FContext);
+    DrawElementsToBitmap(elements, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
+                         FContext.ScreenScale, LabelFontFactor);
+    // Where the plot area stands, for reading values off the chart.
+    FPlotTop = elements.PlotTop;
+    FPlotBottom = elements.PlotBottom;
+    FPictureHeight = ImageHeight(elements, FModel.Settings);
+    for (const std::string& text : elements.Notices.Texts()) texts << Q(text);
+  }
   // What the chart leaves out or cannot draw as set says so, the most important first; the
   // note goes once the chart draws everything as set.
-  QStringList texts;
-  for (const std::string& text : notices.Texts()) texts << Q(text);
   const QString notice = texts.isEmpty() ? QString() : texts.front();
   const bool stepMessage = FStepMessage;
   FStepMessage = false;
@@ -474,8 +479,9 @@ void TForm1::imPlotClick(QPoint position) {
   // The picture is scaled to fit with its aspect ratio kept; a click beside it reads nothing.
   const QRectF picture = imPlot->PictureRect();
   if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
-  const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
-  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FContext.Format)));
+  const double py = (position.y() - picture.top()) / picture.height() * FPictureHeight;
+  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py, FPlotTop, FPlotBottom),
+                                    FContext.Format)));
 }
 
 void TForm1::spTopMouseUp() { FitWindowHeight(); }

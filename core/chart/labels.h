@@ -26,6 +26,12 @@ class ITextMeasurer {
     (void)family;
     return 0.72 * pixelSize;
   }
+  // The height of one line of text (ascent plus descent). Without font metrics: a typical
+  // 1.2 of the size.
+  virtual double LineHeight(const std::string& family, double pixelSize) const {
+    (void)family;
+    return 1.2 * pixelSize;
+  }
 };
 
 // Everything the layout needs from outside: text widths, the screen scale, the number format.

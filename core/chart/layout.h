@@ -31,22 +31,43 @@ enum class TDrawElementKind : uint8_t {
   dkBoxOutline = 10,
 };
 
-// Style indexes below 0.
+// Style indexes below 0. Texts of the axis style are the axis titles.
 inline constexpr int32_t AxisStyle = -1;
 inline constexpr int32_t TickStyle = -2;
 inline constexpr int32_t GridStyle = -3;
+// The texts that explain the figure, all in the label font and the tick colour: the names
+// under the slots, the group captions with their lines (half the tick line's width), the
+// legend's texts.
+inline constexpr int32_t NameStyle = -4;
+inline constexpr int32_t CaptionStyle = -5;
+inline constexpr int32_t LegendStyle = -6;
+// A group caption's line: thin beside the tick marks.
+inline double CaptionLineWidth(const TPlotSettings& s) { return s.TickLineWidth / 2.0; }
+
+// How a text stands at its anchor (X1, Y1). ByStyle is the tick labels' rule (right end at
+// the anchor, vertical middle on it); the others put the start, middle or end of the text at
+// the anchor, its vertical middle on it.
+enum class TTextAlign : uint8_t { ByStyle = 0, Start = 1, Middle = 2, End = 3 };
 
 struct TDrawElement {
   TDrawElementKind Kind = TDrawElementKind::dkGroupBegin;
   int32_t Index = 0;
   std::string Text;
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  TTextAlign Align = TTextAlign::ByStyle;
+  // Degrees, clockwise on screen, about the anchor: -90 reads upwards.
+  float Angle = 0;
 };
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
   // What this drawing leaves out or cannot show as set.
   TNotices Notices;
+  // The image the elements fill: the settings' Width x Height, wider by a legend right of the
+  // chart. 0 for lists not made by the layout: the settings' size then.
+  int32_t Width = 0, Height = 0;
+  // The plot area's top and bottom edge, which the value readout maps back to values.
+  double PlotTop = 0, PlotBottom = 0;
 
   void AddGroupBegin(int32_t index);
   void AddGroupEnd(int32_t index);
@@ -54,12 +75,17 @@ struct TDrawElements {
   void AddErrorBar(int32_t index, double x1, double y1, double x2, double y2);
   void AddSymbol(int32_t index, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
-  void AddText(int32_t index, std::string text, double x, double y);
+  void AddText(int32_t index, std::string text, double x, double y,
+               TTextAlign align = TTextAlign::ByStyle, double angle = 0);
   void AddClipBegin(double x1, double y1, double x2, double y2);
   void AddClipEnd();
   void AddBoxFill(int32_t index, double x1, double y1, double x2, double y2);
   void AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2);
 };
+
+// The image size of an element list drawn with settings.
+int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
+int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);
 
 // Appends the whole chart to elements (empty on entry) and sets its notices; a context with
 // Notices set receives a copy of them.
@@ -82,7 +108,8 @@ struct TPlotFrame {
   }
   bool IsInPlot(double y) const { return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01; }
 };
-TPlotFrame MakePlotFrame(const TPlotSettings& settings);
+// bottomBand: the height under the plot area taken by names, captions and the X title.
+TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand = 0);
 
 // The tick values of a drawing, bottom up, as the layout walks them; empty when the step
 // needs more than MaxTickCount ticks.
@@ -91,5 +118,10 @@ std::vector<double> FrameTicks(const TPlotFrame& frame);
 // Which setting the chart does not show as given, and why, in one line for the status line or
 // standard error; empty when everything is drawn as set.
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
+
+// The width of the image drawn for data and settings: Width, plus the legend's when it stands
+// right of the chart.
+int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
+                        const TLayoutContext& ctx);
 
 }  // namespace pellmark

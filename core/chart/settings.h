@@ -38,6 +38,16 @@ enum class TWideSwarms : uint8_t {
   Spread = 0,  // as wide as its packing makes it, over the neighbours if need be
   Fit = 1,     // its offsets scaled down so that every symbol centre keeps inside the column
 };
+// Where the legend of the subgroup kinds stands.
+enum class TLegendPlace : uint8_t {
+  None = 0,
+  Inside = 1,  // in a corner of the plot area that covers no symbol, if one does not
+  Right = 2,   // right of the plot area; the image grows by the legend's width
+};
+// Items of the legend list, by place, and the names --set takes for them.
+inline constexpr int LegendItemCount = 3;
+extern const char* const LegendItemTexts[LegendItemCount];
+extern const char* const LegendKeys[LegendItemCount];
 
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;
@@ -92,6 +102,13 @@ struct TPlotSettings {
   // Error bars, mean lines, medians, whiskers and the outlines of columns and boxes over the
   // symbols (their fills stay under them).
   bool MarksOverPoints = false;
+  // Texts that explain the figure. Off and empty, the chart is drawn exactly as it was before
+  // they existed.
+  bool ShowNames = false;     // each drawn subgroup's name under its slot
+  std::string GroupCaptions;  // one caption per group, separated by "|"
+  TLegendPlace Legend = TLegendPlace::None;
+  std::string YTitle;  // rotated, left of the tick labels
+  std::string XTitle;  // under the plot area, in the numeric-X mode only
   bool operator==(const TPlotSettings&) const = default;
 };
 

@@ -185,8 +185,9 @@ bool ReadOut(TPanel& p, TPlotSettings& s, int slotCount, TFormatSettings fs) {
   return changed;
 }
 
-TPanelEnabling PanelEnabling(const TPlotSettings& s) {
+TPanelEnabling PanelEnabling(const TPlotSettings& s, bool xMode) {
   TPanelEnabling e;
+  e.XTitle = xMode;
   e.ErrorBarLine = s.ErrorBarType != TErrorBarType::ebNone;
   e.GridLine = s.DrawGrid || s.ShowMidlines;
   const bool box = IsBoxPlot(s.ErrorBarType);

@@ -162,9 +162,13 @@ TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env) {
 }
 
 double ValueAtPictureRow(const TPlotSettings& s, double py) {
+  return ValueAtPictureRow(s, py, s.Margin, static_cast<double>(s.Height) - s.Margin);
+}
+
+double ValueAtPictureRow(const TPlotSettings& s, double py, double plotTop, double plotBottom) {
   const TEffectiveRange range = EffectiveRange(s);
-  const double scale = (s.Height - 2.0 * s.Margin) / (range.Hi - range.Lo);
-  return range.Hi - (py - s.Margin) / scale;
+  const double scale = (plotBottom - plotTop) / (range.Hi - range.Lo);
+  return range.Hi - (py - plotTop) / scale;
 }
 
 std::string ValueMessage(double value, TFormatSettings fs) {
@@ -188,6 +192,8 @@ TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
     m.Panel.HighY = FormatGeneral15(high, fs);
     m.Panel.YStep = FormatGeneral15(step, fs);
   }
+  // Names explain a figure whenever the data bring them.
+  m.Panel.ShowNames = env.Data.HasNames();
   ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
   m.Panel.Height = "800";
   m.Panel.Width = DefaultWidthText(m, env);

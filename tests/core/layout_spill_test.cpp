@@ -321,8 +321,8 @@ TEST_F(SpillTest, MarksOverPointsDrawFillsUnderAndStrokesOverTheSymbols) {
 }
 
 TEST_F(SpillTest, OverlappingTickLabelsAreThinnedToEveryKthKeepingZero) {
-  // The fake measurer's digits are 0.72 of the size high: labels at 2 x 25 need 1.2 x 36 =
-  // 43.2 units between their middles.
+  // The fake measurer's digits are 0.72 of the size high: labels at 2 x 25 need 36 + 2 = 38
+  // units between their middles.
   struct TCase {
     int height;
     double step;
@@ -330,11 +330,11 @@ TEST_F(SpillTest, OverlappingTickLabelsAreThinnedToEveryKthKeepingZero) {
     size_t ticks, labels;
     const char* notice;
   } const cases[] = {
-      {300, 5, 25, 21, 5, "Tick labels would overlap: every 4th is labelled"},   // 13 apart
+      {300, 5, 25, 21, 7, "Tick labels would overlap: every 3rd is labelled"},   // 13 apart
       {300, 10, 25, 11, 5, "Tick labels would overlap: every 2nd is labelled"},  // 26 apart
       {800, 10, 25, 11, 11, ""},                                                 // 76 apart
       {800, 25, 12, 4, 4, ""},
-      {300, 50, 80, 2, 1, "Tick labels would overlap: only one is labelled"},
+      {300, 50, 95, 2, 1, "Tick labels would overlap: only one is labelled"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.height) + " high, step " + std::to_string(c.step));
@@ -353,7 +353,7 @@ TEST_F(SpillTest, OverlappingTickLabelsAreThinnedToEveryKthKeepingZero) {
     for (const TDrawElement& l : labels) zero = zero || l.Text == "0";
     EXPECT_TRUE(zero) << "0 keeps its label";
     for (size_t i = 1; i < labels.size(); ++i)
-      EXPECT_GE(std::fabs(labels[i].Y1 - labels[i - 1].Y1), 1.2 * 0.72 * 2 * c.fontSize - 1e-3);
+      EXPECT_GE(std::fabs(labels[i].Y1 - labels[i - 1].Y1), 0.72 * 2 * c.fontSize + 2 - 1e-3);
     const TNotice* n = elements.Notices.Find(TNoticeKind::TickLabelsThinned);
     EXPECT_EQ(n ? n->Text : "", c.notice);
   }

@@ -23,6 +23,7 @@
 
 #include "core/chart/axis.h"
 #include "core/chart/labels.h"
+#include "core/chart/layout.h"
 #include "core/files/svg.h"
 #include "core/panel/panel_rules.h"
 #include "core/panel/settings_by_name.h"
@@ -70,7 +71,7 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QWidget* last = form.Controls().loSymbolMinGap;
+  const QWidget* last = form.Controls().loXTitle;
   QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
            form.Controls().lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
@@ -522,7 +523,9 @@ class FormTests : public WindowFixture {
   // Rows with text among the numbers are named in the status line; the data stay as parsed.
   void pasteReportsDroppedRows() {
     TForm1& f = *form;
-    QCOMPARE(f.Controls().lbMessage->text(), QString());  // the sample leaves nothing out
+    // The sample's rows are all read (its swarms may be named: they touch their neighbours).
+    QVERIFY2(!f.Controls().lbMessage->text().contains("left out"),
+             qPrintable(f.Controls().lbMessage->text()));
     Paste(f, "A\tB\n1\t2\n3\t#N/A\n5\t6\n7\t8\n");
     QCOMPARE(f.Controls().lbMessage->text(),
              QString("1 row with text among the numbers was left out (row 3, \"#N/A\")"));
@@ -559,7 +562,9 @@ class FormTests : public WindowFixture {
         f.Controls().lbMessage->text(),
         QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
     f.Controls().edYSteps->SetText("40");
-    QCOMPARE(f.Controls().lbMessage->text(), QString());
+    // The note goes; what else the sample's chart has to say may take its place.
+    QVERIFY2(!f.Controls().lbMessage->text().startsWith("Tick step"),
+             qPrintable(f.Controls().lbMessage->text()));
   }
 
   // What the chart leaves out takes the status line, the most important first; the tooltip
@@ -908,6 +913,7 @@ class PanelBehaviourTests : public WindowFixture {
 
   void clickOnTheChartReadsTheValue() {
     TForm1& f = *form;
+    f.Controls().cbShowNames->setChecked(false);  // the plot area between the margins
     const QRectF picture = f.Controls().imPlot->PictureRect();
     QVERIFY(!picture.isEmpty());
     const double h = f.Settings().Height;
@@ -926,6 +932,66 @@ class PanelBehaviourTests : public WindowFixture {
       QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, QPoint(0, middle.y()));
       QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
     }
+    // Names under the columns raise the plot's bottom: its bottom still reads the low end.
+    f.Controls().cbShowNames->setChecked(true);
+    TDrawElements drawn;
+    DataToDrawElements(f.Data(), f.Settings(), drawn, f.LayoutContext());
+    QVERIFY(drawn.PlotBottom < h - f.Settings().Margin - 10);
+    const QRectF named = f.Controls().imPlot->PictureRect();
+    const QPoint bottom(static_cast<int>(named.center().x()),
+                        static_cast<int>(named.top() + drawn.PlotBottom / h * named.height()));
+    QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, bottom);
+    const double value =
+        ValueAtPictureRow(f.Settings(), (bottom.y() - named.top()) / named.height() * h,
+                          drawn.PlotTop, drawn.PlotBottom);
+    QCOMPARE(f.Controls().lbMessage->text(), QString::fromStdString(ValueMessage(value, FullStop)));
+    QVERIFY(std::fabs(value - f.Settings().LowY) < 160.0 / 500 * h / named.height() + 1e-9);
+  }
+
+  // Names, captions, legend and titles: set in the panel, drawn, and undone like any control.
+  void explainingTexts() {
+    TForm1& f = *form;
+    // The sample has a name row: names are on after the paste that starts the window.
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    QVERIFY(f.Settings().ShowNames);
+    const int widthBefore = f.Bitmap().width();
+    f.Controls().cbShowNames->setChecked(false);
+    QVERIFY(!f.Settings().ShowNames);
+    f.Undo();
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    QVERIFY(f.Settings().ShowNames);
+
+    TEditBox* title = f.Controls().edYTitle;
+    title->setFocus();
+    QTest::keyClicks(title, QString::fromUtf8("Length (µm)"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(f.Settings().YTitle), QString::fromUtf8("Length (µm)"));
+    f.Controls().edGroupCaptions->SetText(QStringLiteral("Vehicle|Drug|<&>"));
+    QCOMPARE(f.Settings().GroupCaptions, std::string("Vehicle|Drug|<&>"));
+    // The sample has no numeric X axis: its X title cannot be typed, only kept.
+    QVERIFY(!f.Controls().edXTitle->isEnabled());
+    f.Controls().edXTitle->SetText(QStringLiteral("Dose"));
+    QCOMPARE(f.Settings().XTitle, std::string("Dose"));
+
+    // A legend right of the chart widens the picture; inside it does not.
+    f.Controls().cbLegend->setCurrentIndex(1);
+    QCOMPARE(f.Settings().Legend, TLegendPlace::Inside);
+    QCOMPARE(f.Bitmap().width(), widthBefore);
+    f.Controls().cbLegend->setCurrentIndex(2);
+    QCOMPARE(f.Settings().Legend, TLegendPlace::Right);
+    QVERIFY(f.Bitmap().width() > widthBefore);
+    QCOMPARE(f.Settings().Width * f.LayoutContext().ScreenScale, static_cast<double>(widthBefore));
+    f.Undo();
+    QCOMPARE(f.Controls().cbLegend->currentIndex(), 1);
+    QCOMPARE(f.Bitmap().width(), widthBefore);
+
+    // Pasted data without a name row show no names; with one, names return.
+    Paste(f, "1\t3\n2\t4\n");
+    QVERIFY(!f.Controls().cbShowNames->isChecked());
+    Paste(f, "Control\tTreated\n1\t3\n2\t4\n");
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    Paste(f, "Control\tTreated\nX:1\tX:2\n1\t3\n2\t4\n");
+    QVERIFY(f.Controls().edXTitle->isEnabled());
   }
 
   void hidingAndPresetsDrawOnce() {
