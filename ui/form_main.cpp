@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -284,6 +285,9 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
     ApplyEnabling(*this, PanelEnabling(FModel.Settings, FData.IsXMode()));
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
+  // The step's own message answers what the user just did; the drawing's notice waits in the
+  // status line's tooltip until a step has nothing to say.
+  if (!result.Message.empty() && result.Redraw) FStepMessage = true;
   if (result.Redraw) DrawPlot();
 }
 
@@ -301,6 +305,7 @@ void TForm1::DrawPlot() {
   ++FDrawCount;
   // The tests of the summary follow their controls.
   if (SummaryTests() != FSummaryTests) ShowSummary();
+  QStringList texts;
   {
     TDrawElements elements;
     DataToDrawElements(FData, FModel.Settings, elements, FContext);
@@ -310,11 +315,18 @@ void TForm1::DrawPlot() {
     FPlotTop = elements.PlotTop;
     FPlotBottom = elements.PlotBottom;
     FPictureHeight = ImageHeight(elements, FModel.Settings);
+    for (const std::string& text : elements.Notices.Texts()) texts << Q(text);
   }
-  // A setting that cannot be drawn says so; the note goes once the chart draws as set.
-  const QString notice = Q(DrawingNotice(FModel.Settings, FContext.Format));
-  if (!notice.isEmpty())
-    lbMessage->setText(notice);
+  // What the chart leaves out or cannot draw as set says so, the most important first; the
+  // note goes once the chart draws everything as set.
+  const QString notice = texts.isEmpty() ? QString() : texts.front();
+  const bool stepMessage = FStepMessage;
+  FStepMessage = false;
+  if (!notice.isEmpty() && stepMessage)
+    lbMessage->SetMessage(lbMessage->text(),
+                          lbMessage->text() + QLatin1Char('\n') + texts.join(QLatin1Char('\n')));
+  else if (!notice.isEmpty())
+    lbMessage->SetMessage(notice, texts.join(QLatin1Char('\n')));
   else if (!FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
     lbMessage->clear();
   FDrawingNotice = notice;
@@ -509,8 +521,10 @@ void TForm1::DataChanged() {
 void TForm1::ShowDataViews() {
   ParseInput();
   // Rows the parser set aside are named, so that no measurement disappears unnoticed.
-  if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
+  if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty()) {
     lbMessage->setText(Q(notice));
+    FStepMessage = true;  // before what the drawing leaves out
+  }
 
   ShowSummary();
 

@@ -54,26 +54,27 @@ struct TFormControls {
   QWidget* loPlot;
   TChartImage* imPlot;
   TInputHolder* memoInput;  // the input text, never shown
-  QLabel* lbMessage;
+  TStatusLabel* lbMessage;
   TSharedColorList* ccbShared;
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap,
-      *loNames, *loGroupCaptions, *loYTitle, *loXTitle, *loRepeats;
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loWideSwarms,
+      *loPacking, *loMarksOverPoints, *loSymbolMinGap, *loNames, *loGroupCaptions, *loYTitle,
+      *loXTitle, *loRepeats;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap, *lbLegend,
-      *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy;
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbWideSwarms, *lbPacking,
+      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbLegend, *cbColorBy, *cbPValueLabel;
+  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbColorBy, *cbPValueLabel;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowNames,
-      *cbShowRepeatMeans, *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbMarksOverPoints,
+      *cbShowNames, *cbShowRepeatMeans, *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -266,7 +267,7 @@ class TForm1 : public QWidget, private TFormControls {
 
   TGroupDataSets FData;
   TPanelModel FModel;      // the panel's values and the settings last read from it
-  QString FDrawingNotice;  // the last note about a setting that could not be drawn
+  QString FDrawingNotice;  // the last note about what the chart could not draw as set
   std::pair<bool, bool> FSummaryTests{false, false};  // what the summary shows, SummaryTests()
   int32_t FUpdateLock = 0;
   uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
@@ -280,6 +281,9 @@ class TForm1 : public QWidget, private TFormControls {
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way
+  // The status line shows a message of the step that draws next, which the drawing's notice
+  // must not replace.
+  bool FStepMessage = false;
   TGridModel* FGridModel = nullptr;
   QString FSaveFolder;              // where the save dialog opens
   QString FSaveFileName;            // the name it holds, without folder

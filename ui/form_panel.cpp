@@ -248,6 +248,29 @@ void TForm1::BuildSettingsPanel() {
   lbColumnLine = label("lbColumnLine", "Column line width:", 0, 196);
   tbColumnLine = track(TBar::ColumnLine);
 
+  // What the chart does with swarms wider than their column and with marks over symbols.
+  loWideSwarms = row("loWideSwarms", 28);
+  lbWideSwarms = label("lbWideSwarms", "Wide swarms:", 0, 96);
+  cbWideSwarms = combo("cbWideSwarms", 96, 136);
+  for (const std::string& item : FindSetting("WideSwarms")->Items) cbWideSwarms->addItem(Q(item));
+  cbWideSwarms->setCurrentIndex(d.WideSwarmsItem);
+  cbWideSwarms->setToolTip(QStringLiteral(
+      "A swarm wider than its column: spread over the neighbours, or narrowed to fit its column"));
+
+  loPacking = row("loPacking", 28);
+  lbPacking = label("lbPacking", "Packing:", 0, 96);
+  cbPacking = combo("cbPacking", 96, 136);
+  for (const std::string& item : FindSetting("Packing")->Items) cbPacking->addItem(Q(item));
+  cbPacking->setCurrentIndex(d.PackingItem);
+  cbPacking->setToolTip(QStringLiteral(
+      "Keep the symbol gap within clusters of close values, or between every two symbols"));
+
+  loMarksOverPoints = row("loMarksOverPoints", 28);
+  cbMarksOverPoints =
+      check("cbMarksOverPoints", "Marks over points", d.MarksOverPoints, 0, 4, 200, 20);
+  cbMarksOverPoints->setToolTip(
+      QStringLiteral("Draw error bars, mean lines, medians and boxes over the symbols"));
+
   loSymbolMinGap = row("loSymbolMinGap", 28);
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
@@ -416,11 +439,11 @@ void TForm1::WireEvents() {
           [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
   connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
-  for (QCheckBox* c :
-       {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground, cbColumnFill,
-        cbShowNames, cbShowRepeatMeans, cbRepeatTests, cbPairedRepeats, cbShowPValues})
+  for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground,
+                       cbColumnFill, cbMarksOverPoints, cbShowNames, cbShowRepeatMeans,
+                       cbRepeatTests, cbPairedRepeats, cbShowPValues})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
-  for (QComboBox* c : {cbErrorBar, cbLegend, cbColorBy, cbPValueLabel})
+  for (QComboBox* c : {cbErrorBar, cbWideSwarms, cbPacking, cbLegend, cbColorBy, cbPValueLabel})
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/chart/labels.h"
+#include "core/chart/notices.h"
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
@@ -18,9 +19,19 @@ enum class TDrawElementKind : uint8_t {
   dkSymbol = 4,
   dkBox = 5,
   dkText = 6,
+  // From here on the elements of charts that need them; a chart without them is drawn as
+  // before they existed.
+  // Opens a group drawn only inside the rectangle (X1, Y1)-(X2, Y2): the plot area, for
+  // marks that would otherwise cross its edge. Closed by dkClipEnd.
+  dkClipBegin = 7,
+  dkClipEnd = 8,
+  // A box in two halves, for marks drawn over the symbols: the fill under them, the
+  // outline over them.
+  dkBoxFill = 9,
+  dkBoxOutline = 10,
   // The mean of one repeat (Repeat) of subgroup style Index, drawn over the points: the
   // style's shape at twice its size, filled in the repeat's colour, with a thin dark outline.
-  dkRepeatMean = 7,
+  dkRepeatMean = 11,
 };
 
 // Style indexes below 0. Texts of the axis style are the axis titles.
@@ -55,6 +66,8 @@ struct TDrawElement {
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
+  // What this drawing leaves out or cannot show as set.
+  TNotices Notices;
   // The image the elements fill: the settings' Width x Height, wider by a legend right of the
   // chart. 0 for lists not made by the layout: the settings' size then.
   int32_t Width = 0, Height = 0;
@@ -70,6 +83,10 @@ struct TDrawElements {
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
   void AddText(int32_t index, std::string text, double x, double y,
                TTextAlign align = TTextAlign::ByStyle, double angle = 0);
+  void AddClipBegin(double x1, double y1, double x2, double y2);
+  void AddClipEnd();
+  void AddBoxFill(int32_t index, double x1, double y1, double x2, double y2);
+  void AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2);
 };
 
 // How a symbol element (dkSymbol, dkRepeatMean) is painted; every output draws it from this.
@@ -87,7 +104,8 @@ bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolL
 int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
 int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);
 
-// Appends the whole chart to elements (empty on entry).
+// Appends the whole chart to elements (empty on entry) and sets its notices; a context with
+// Notices set receives a copy of them.
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx);
 

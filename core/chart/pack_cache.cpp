@@ -28,8 +28,8 @@ bool SameValues(const TSubgroupDataSets& sg, const TDoubles& raw) {
 bool SameKey(const TPackKey& a, const TPackKey& b) {
   if (a.OutliersOnly != b.OutliersOnly) return false;
   if (a.OutliersOnly && !(SameBits(a.Lower, b.Lower) && SameBits(a.Upper, b.Upper))) return false;
-  return a.HalfSpan == b.HalfSpan && SameBits(a.D2, b.D2) && SameBits(a.Hi, b.Hi) &&
-         SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin);
+  return a.HalfSpan == b.HalfSpan && a.Mode == b.Mode && SameBits(a.D2, b.D2) &&
+         SameBits(a.Hi, b.Hi) && SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin);
 }
 
 void TPackCache::Prepare(const TGroupDataSets& data, int threads) {
@@ -84,9 +84,9 @@ const TPointFs& TPackCache::Pack(size_t i, const TPackKey& key) {
   const auto toY = [frame](double v) { return frame.ValueToY(v); };
   if (key.OutliersOnly) {
     const TDoubles outside = FilterValues(e.Sorted, IsOutlier(key.Lower, key.Upper));
-    p.Points = PackSymbols(outside, key.D2, toY);
+    p.Points = PackSymbols(outside, key.D2, toY, key.Mode);
   } else {
-    p.Points = PackSymbols(e.Sorted, key.D2, toY);
+    p.Points = PackSymbols(e.Sorted, key.D2, toY, key.Mode);
   }
   p.Key = key;
   p.Valid = true;

@@ -23,6 +23,7 @@ struct TPackKey {
   // The y mapping: y = (Hi - v) * Scale + Margin (at half size with HalfSpan).
   double Hi = 0, Scale = 0, Margin = 0;
   bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
+  TPackMode Mode = TPackMode::Clusters;
 };
 // Bit for bit, so that a NaN or a signed zero never passes for another value.
 bool SameKey(const TPackKey& a, const TPackKey& b);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/packing.h"
+
 namespace pellmark {
 
 enum class TErrorBarType : uint8_t {
@@ -53,6 +55,12 @@ inline constexpr float RepeatMeanOutlineWidth = 1;
 enum class TPValueLabel : uint8_t { PValue = 0, Stars = 1 };
 inline constexpr int PValueLabelCount = 2;
 extern const char* const PValueLabelTexts[PValueLabelCount];
+
+// What a swarm wider than its column does.
+enum class TWideSwarms : uint8_t {
+  Spread = 0,  // as wide as its packing makes it, over the neighbours if need be
+  Fit = 1,     // its offsets scaled down so that every symbol centre keeps inside the column
+};
 // Where the legend of the subgroup kinds stands.
 enum class TLegendPlace : uint8_t {
   None = 0,
@@ -121,6 +129,11 @@ struct TPlotSettings {
   bool PairedRepeats = false;
   bool ShowPValues = false;
   TPValueLabel PValueLabel = TPValueLabel::PValue;
+  TWideSwarms WideSwarms = TWideSwarms::Spread;
+  TPackMode Packing = TPackMode::Clusters;
+  // Error bars, mean lines, medians, whiskers and the outlines of columns and boxes over the
+  // symbols (their fills stay under them).
+  bool MarksOverPoints = false;
   // Texts that explain the figure. Off and empty, the chart is drawn exactly as it was before
   // they existed.
   bool ShowNames = false;     // each drawn subgroup's name under its slot
