@@ -30,11 +30,12 @@ TBracketPlan PlanBrackets(const TGroupDataSets& data, const TPlotSettings& setti
   };
   for (const TRepeatComparison& c : tests.Items) {
     if (!c.SameKind) break;
-    if (plan.Items.size() >= MaxBrackets) break;
     if (!drawn(c.A) || !drawn(c.B)) continue;
     const TTTestResult& r =
         c.PairedAsked && c.Paired.Status == TTTestStatus::Ok ? c.Paired : c.Welch;
     if (r.Status != TTTestStatus::Ok) continue;
+    ++plan.Wanted;
+    if (plan.Items.size() >= MaxBrackets) continue;
     TBracket b;
     b.A = c.A;
     b.B = c.B;
@@ -76,6 +77,7 @@ TBracketPlan PlanBrackets(const TGroupDataSets& data, const TPlotSettings& setti
   // The plot keeps at least half its height.
   const auto fitting = static_cast<int32_t>(std::floor(plotHeight / 2 / plan.LevelHeight));
   std::erase_if(plan.Items, [&](const TBracket& b) { return b.Level >= fitting; });
+  plan.LeftOut = plan.Wanted - plan.Items.size();
   int32_t used = 0;
   for (const TBracket& b : plan.Items) used = std::max(used, b.Level + 1);
   plan.Band = used * plan.LevelHeight;

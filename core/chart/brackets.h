@@ -24,6 +24,9 @@ struct TBracket {
 struct TBracketPlan {
   std::vector<TBracket> Items;
   double Band = 0;  // the height taken from the top of the plot area
+  // Brackets there are (pairs with a result, both drawn) and those left out for want of room
+  // or beyond MaxBrackets.
+  size_t Wanted = 0, LeftOut = 0;
   double LevelHeight = 0, TextHeight = 0, Tick = 0, Gap = 0;
 };
 

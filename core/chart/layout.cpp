@@ -501,6 +501,13 @@ void TLayout::Run() {
     ClipToPlotArea(first);
   }
   AddBrackets(brackets, Top(), *e_);
+  if (brackets.LeftOut > 0)
+    e_->Notices.Add(TNoticeKind::BracketsLeftOut,
+                    FormatInt(static_cast<int64_t>(brackets.LeftOut)) + " of " +
+                        FormatInt(static_cast<int64_t>(brackets.Wanted)) +
+                        " brackets with p-values not drawn: the plot keeps at least half its "
+                        "height (and at most " +
+                        FormatInt(static_cast<int64_t>(MaxBrackets)) + " are drawn)");
   DrawLegend();
   AddNotices();
 }

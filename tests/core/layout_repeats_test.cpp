@@ -268,6 +268,21 @@ TEST_F(RepeatsLayout, BracketsStackAboveTheShrunkenPlotArea) {
   ASSERT_EQ(elements.Items.size(), plain.size());  // off: the chart of before
 }
 
+TEST_F(RepeatsLayout, BracketsWithoutRoomAreNamed) {
+  s.FontName = "Arial";
+  s.ShowPValues = true;
+  Draw(ThreeGroups());
+  EXPECT_EQ(elements.Notices.Find(TNoticeKind::BracketsLeftOut), nullptr);
+  // A low chart keeps half its plot: some of the six brackets have no room and are named.
+  s.Height = 240;
+  Redraw();
+  const TNotice* notice = elements.Notices.Find(TNoticeKind::BracketsLeftOut);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->Text.find(" of 6 brackets with p-values not drawn"), std::string::npos)
+      << notice->Text;
+  EXPECT_GE(elements.PlotBottom - elements.PlotTop, (s.Height - 2.0 * s.Margin) / 2 - 1e-9);
+}
+
 TEST_F(RepeatsLayout, NoBracketWithoutATestResult) {
   // One repeat per subgroup: no test, no bracket, no band.
   s.FontName = "Arial";
