@@ -15,6 +15,7 @@ enum class TNoticeKind : uint8_t {
   ColumnsCut,          // columns that start or end beyond the Y range, or lie wholly beyond it
   SwarmTooWide,        // a swarm spills over its column onto the neighbours
   TickLabelsThinned,   // only every k-th tick is labelled so that labels do not overlap
+  BracketsLeftOut,     // brackets of tests over repeats that found no room above the plot
 };
 
 // Higher is more important: what hides data comes before what only crowds it.
@@ -30,6 +31,8 @@ inline constexpr int NoticeImportance(TNoticeKind kind) {
       return 50;
     case TNoticeKind::TickLabelsThinned:
       return 20;
+    case TNoticeKind::BracketsLeftOut:
+      return 40;
   }
   return 0;
 }

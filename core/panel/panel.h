@@ -82,6 +82,10 @@ struct TPanel {
   bool DrawGrid = false, ShowColumn = false, ShowAllPoints = false, ShowMidlines = false,
        FillBackground = false, ColumnFill = false;
   bool SameSize = false, BlackColumnLine = false, BlackErrorBars = false;
+  // The repeats: the colour list's item (TColorBy), the means, the tests and their brackets.
+  int ColorByItem = 0;
+  bool ShowRepeatMeans = false, RepeatTests = false, PairedRepeats = false, ShowPValues = false;
+  int PValueLabelItem = 0;
   std::array<TPanelRow, StyleCount> Rows{};
   // The texts that explain the figure: names under the columns, one caption per group
   // ("|" between them), the legend's place (an index of LegendItems) and the axis titles.
