@@ -35,12 +35,17 @@ std::string Columns(const std::vector<std::string>& names, int rows, unsigned se
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-0.5, 0.5);
   std::string text;
-  for (size_t c = 0; c < names.size(); ++c) text += (c ? "\t" : "") + names[c];
+  // Piece by piece: `"\t" + std::string` trips GCC 12's -Wrestrict at -O3.
+  for (size_t c = 0; c < names.size(); ++c) {
+    if (c) text += '\t';
+    text += names[c];
+  }
   text += "\n";
   for (int r = 0; r < rows; ++r) {
-    for (size_t c = 0; c < names.size(); ++c)
-      text += (c ? "\t" : "") +
-              FormatFixed(50 + 10.0 * static_cast<double>(c % 3) + spread * u(gen), 2);
+    for (size_t c = 0; c < names.size(); ++c) {
+      if (c) text += '\t';
+      text += FormatFixed(50 + 10.0 * static_cast<double>(c % 3) + spread * u(gen), 2);
+    }
     text += "\n";
   }
   return text;
