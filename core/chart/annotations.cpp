@@ -113,7 +113,11 @@ TTextFit::TWrapped TTextFit::Wrap(const std::string& text, double room, int maxL
     }
     if (lastLine && w < words.size()) {
       // The last line holds the rest, cut to fit.
-      for (; w < words.size(); ++w) line += " " + std::string(words[w]);
+      // Appended piece by piece: `" " + std::string(...)` trips GCC 12's -Wrestrict at -O3.
+      for (; w < words.size(); ++w) {
+        line += ' ';
+        line += words[w];
+      }
     }
     out.Lines.push_back(Shorten(line, room));
   }

@@ -548,9 +548,34 @@ void TLayout::ClipToPlotArea(size_t first) {
   // Each style's reach once, not once a symbol.
   std::vector<double> reachOf(s_.SubgroupStyles.size());
   for (size_t s = 0; s < reachOf.size(); ++s) reachOf[s] = SymbolReach(static_cast<int32_t>(s));
+  // A swarm whose centres' extent lies inside by more than rounding keeps every symbol and
+  // crosses nothing: taken whole, not symbol by symbol. The extent across is the one the
+  // placement measured; up and down, the plot area's, which every drawn symbol lies in.
+  auto inside = [&](const TSwarmSymbols& w) {
+    const int32_t s = items[w.First].Index;
+    const double q =
+        s >= 0 && static_cast<size_t>(s) < reachOf.size() ? reachOf[static_cast<size_t>(s)] : 0;
+    const double slack = 0.001 + 1e-6 * std::max(std::fabs(w.MinX), std::fabs(w.MaxX));
+    const double x1 = w.MinX - slack, x2 = w.MaxX + slack;
+    const double y1 = Top() - 0.01, y2 = Bottom() + 0.01;
+    return x1 + q > left && x2 - q < right && y1 + q > top && y2 - q < bottom && x1 - q >= l &&
+           x2 + q <= r && y1 - q >= t && y2 + q <= b;
+  };
   bool crossing = false;
-  size_t kept = first;
+  size_t kept = first, swarm = 0;
   for (size_t i = first; i < items.size(); ++i) {
+    while (swarm < swarms_.size() && swarms_[swarm].First < i) ++swarm;
+    if (swarm < swarms_.size() && swarms_[swarm].First == i && swarms_[swarm].End > i &&
+        inside(swarms_[swarm])) {
+      const size_t end = swarms_[swarm].End;
+      if (kept != i)
+        std::move(items.begin() + static_cast<std::ptrdiff_t>(i),
+                  items.begin() + static_cast<std::ptrdiff_t>(end),
+                  items.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += end - i;
+      i = end - 1;
+      continue;
+    }
     TDrawElement& e = items[i];
     switch (e.Kind) {
       case TDrawElementKind::dkSymbol:
@@ -1418,12 +1443,9 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
     const TPointF& p = (*points)[k];
     if (!frame_.IsInPlot(p.Y)) continue;
     const int32_t repeat = k < repeats.size() ? repeats[k] : -1;
-    if (scale == 1) {
-      if (!fit) extend(p);
-      e_->AddSymbol(s, mid + p.X, p.Y, repeat);
-    } else {
-      e_->AddSymbol(s, mid + p.X * scale, p.Y, repeat);
-    }
+    if (!fit) extend(p);
+    // One call for both: an offset scaled by 1 is exactly itself.
+    e_->AddSymbol(s, mid + p.X * scale, p.Y, repeat);
   }
   const auto shown = static_cast<int64_t>(e_->Items.size() - first);
   pointsShown_ += shown;

@@ -29,25 +29,26 @@ void AppendFixed3(std::string& s, double value) {
     s += '0';
     return;
   }
-  if (value < 0) s += '-';
+  // Written into a buffer and appended once: a document holds hundreds of thousands of them.
   char buf[400];
+  char* end = buf;
+  if (value < 0) *end++ = '-';
   if (thousandths < 1e18) {
     const auto whole = static_cast<unsigned long long>(thousandths);
-    auto res = std::to_chars(buf, buf + sizeof buf, whole / 1000);
-    s.append(buf, res.ptr);
+    end = std::to_chars(end, buf + sizeof buf, whole / 1000).ptr;
     unsigned frac = static_cast<unsigned>(whole % 1000);
     if (frac != 0) {
-      s += '.';
+      *end++ = '.';
       for (unsigned div = 100; frac != 0; div /= 10) {
-        s += static_cast<char>('0' + frac / div);
+        *end++ = static_cast<char>('0' + frac / div);
         frac %= div;
       }
     }
   } else {
     // Beyond 10^15 units the thousandths no longer matter.
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 0);
-    s.append(buf, res.ptr);
+    end = std::to_chars(end, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 0).ptr;
   }
+  s.append(buf, end);
 }
 
 std::string FormatInt(int64_t v) {

@@ -22,7 +22,8 @@ constexpr std::string_view Bom = "\xEF\xBB\xBF";
 // that the text does not depend on how an expression was evaluated.
 float Single(double v) { return static_cast<float>(v); }
 
-void AppendNumber(std::string& s, double v) { s += SvgNumber(Single(v)); }
+// As SvgNumber writes it, appended in place: no string made for each of the many numbers.
+void AppendNumber(std::string& s, double v) { AppendFixed3(s, Single(v)); }
 
 const char* LineClass(int32_t index) {
   switch (index) {
@@ -88,7 +89,7 @@ void AppendStrokeRule(std::string& s, const char* name, int number, uint32_t col
   s += " {stroke: ";
   s += SvgColor(color);
   s += "; stroke-width: ";
-  s += SvgNumber(width);
+  AppendFixed3(s, width);
   s += ';';
 }
 
@@ -98,7 +99,7 @@ void AppendLineRule(std::string& s, const char* name, uint32_t color, float widt
   s += " {stroke: ";
   s += SvgColor(color);
   s += "; stroke-width: ";
-  s += SvgNumber(width);
+  AppendFixed3(s, width);
   s += "; stroke-linecap: square;}";
 }
 
@@ -353,13 +354,13 @@ void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& setti
 
 void AppendLine(std::string& s, const TDrawElement& e, const char* subgroupPrefix) {
   s += "<line x1=\"";
-  s += SvgNumber(e.X1);
+  AppendFixed3(s, e.X1);
   s += "\" y1=\"";
-  s += SvgNumber(e.Y1);
+  AppendFixed3(s, e.Y1);
   s += "\" x2=\"";
-  s += SvgNumber(e.X2);
+  AppendFixed3(s, e.X2);
   s += "\" y2=\"";
-  s += SvgNumber(e.Y2);
+  AppendFixed3(s, e.Y2);
   s += "\" ";
   AppendClass(s, LineClass(e.Index), subgroupPrefix, e.Index);
   s += " />";
@@ -393,11 +394,11 @@ bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& se
   switch (look.Shape) {
     case TSymbolShape::ssCircle:
       s += "<circle cx=\"";
-      s += SvgNumber(e.X1);
+      AppendFixed3(s, e.X1);
       s += "\" cy=\"";
-      s += SvgNumber(e.Y1);
+      AppendFixed3(s, e.Y1);
       s += "\" r=\"";
-      s += SvgNumber(r);
+      AppendFixed3(s, r);
       s += "\" ";
       break;
     case TSymbolShape::ssSquare: {
@@ -462,9 +463,9 @@ std::string SvgPolygonPoints(int vertexCount, float x, float y, float radius) {
   std::string s;
   for (const TPointF& p : GetSymbolPolygon(vertexCount, x, y, radius)) {
     if (!s.empty()) s += ' ';
-    s += SvgNumber(p.X);
+    AppendFixed3(s, p.X);
     s += ',';
-    s += SvgNumber(p.Y);
+    AppendFixed3(s, p.Y);
   }
   return s;
 }
@@ -559,7 +560,7 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         break;
       case TDrawElementKind::dkText:
         s += "<text x=\"";
-        s += SvgNumber(e.X1);
+        AppendFixed3(s, e.X1);
         s += "\" y=\"";
         // Moves the anchor from the label's middle to its baseline.
         AppendNumber(s, static_cast<double>(e.Y1) + static_cast<double>(settings.FontSize) * 0.625);
@@ -567,11 +568,11 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         if (e.Angle != 0) {
           // Turned about the anchor, like the raster painter's.
           s += "transform=\"rotate(";
-          s += SvgNumber(e.Angle);
+          AppendFixed3(s, e.Angle);
           s += ' ';
-          s += SvgNumber(e.X1);
+          AppendFixed3(s, e.X1);
           s += ' ';
-          s += SvgNumber(e.Y1);
+          AppendFixed3(s, e.Y1);
           s += ")\" ";
         }
         s += "class=\"" + TextClassOf(e) + "\">";

@@ -35,12 +35,17 @@ std::string Columns(const std::vector<std::string>& names, int rows, unsigned se
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-0.5, 0.5);
   std::string text;
-  for (size_t c = 0; c < names.size(); ++c) text += (c ? "\t" : "") + names[c];
+  // Piece by piece: `"\t" + std::string` trips GCC 12's -Wrestrict at -O3.
+  for (size_t c = 0; c < names.size(); ++c) {
+    if (c) text += '\t';
+    text += names[c];
+  }
   text += "\n";
   for (int r = 0; r < rows; ++r) {
-    for (size_t c = 0; c < names.size(); ++c)
-      text += (c ? "\t" : "") +
-              FormatFixed(50 + 10.0 * static_cast<double>(c % 3) + spread * u(gen), 2);
+    for (size_t c = 0; c < names.size(); ++c) {
+      if (c) text += '\t';
+      text += FormatFixed(50 + 10.0 * static_cast<double>(c % 3) + spread * u(gen), 2);
+    }
     text += "\n";
   }
   return text;
@@ -140,6 +145,38 @@ TEST_F(SpillTest, WideSwarmIsClippedToThePlotAreaAndSaysHowFarItSpills) {
                         "inside)"),
             std::string::npos)
       << n.Text;
+}
+
+// Width by width, a swarm that moves across the axis or the image's right edge: the clip is
+// there exactly when a kept symbol crosses the edge or one is left out, and a symbol that could
+// not be seen is never kept. Swarms well inside are taken whole; this holds them to the same rule
+// as those checked symbol by symbol, also at the widths where a swarm just touches an edge.
+TEST_F(SpillTest, ClipExactlyWhenASymbolCrossesAtEveryWidth) {
+  s.ShowColumn = false;
+  s.ShowMidlines = false;
+  s.ErrorBarType = TErrorBarType::ebNone;
+  const std::string text = Columns({"A", "B", "C"}, 40, 3, 10);
+  const double reach = 4.5 + 3;  // size 9 / 2 + the line width
+  int clipped = 0, unclipped = 0;
+  for (int32_t width = 90; width <= 420; ++width) {
+    s.Width = width;
+    Draw(text);
+    // A label column wider than the chart leaves an empty plot area at the axis.
+    const double axis = AxisX(), right = std::max(axis, static_cast<double>(width));
+    const double l = axis - 0.01, r = right + 0.01;
+    const std::vector<TDrawElement> symbols = OfKind(K::dkSymbol);
+    bool crossing = false;
+    for (const TDrawElement& e : symbols) {
+      ASSERT_GT(e.X1 + reach, axis) << width;
+      ASSERT_LT(e.X1 - reach, right) << width;
+      crossing = crossing || e.X1 - reach < l || e.X1 + reach > r;
+    }
+    const bool clip = Count(K::dkClipBegin) == 1;
+    EXPECT_EQ(clip, crossing || symbols.size() < 120u) << width;
+    ++(clip ? clipped : unclipped);
+  }
+  EXPECT_GT(clipped, 0);
+  EXPECT_GT(unclipped, 0);
 }
 
 // A swarm a little wider than its column that spreads into the empty gap beside it hides
