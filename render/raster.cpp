@@ -40,11 +40,12 @@ QPointF LabelOrigin(const TDrawElement& e, double fontSize, double width,
   const double x = e.X1;
   const double y = e.Y1 - 0.1 * fontSize;
   const double h = metrics.height();
-  // Tick labels end at the anchor and are centred on it vertically; other texts are
-  // centred horizontally and hang from it.
+  // Tick labels end at the anchor and are centred on it vertically, X axis labels are centred
+  // on it both ways; other texts are centred horizontally and hang from it.
   const bool tick = e.Index == TickStyle;
+  const bool centred = tick || e.Index == XTickStyle;
   const double left = tick ? x - width : x - width / 2;
-  const double top = tick ? y - h / 2 : y;
+  const double top = centred ? y - h / 2 : y;
   // Left-aligned and vertically centred in the box (left, top, width, h): a line of height
   // ascent + descent puts its baseline at top + ascent.
   return {left, top + (h - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
@@ -292,15 +293,26 @@ class TChartPainter {
       painter_.setFont(font_);
       // The painter's font resolved for its device, so measuring agrees with drawing.
       metrics_ = QFontMetricsF(painter_.font(), painter_.device());
+      exponentFont_ = MakePixelFont(settings_.FontName, size * ExponentSizeFactor);
+      exponentMetrics_ = QFontMetricsF(exponentFont_, painter_.device());
       fontSize_ = size;
       fontReady_ = true;
     }
     const QString text = QString::fromStdString(e.Text);
-    const QPointF origin =
-        LabelOrigin(e, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
+    const QString exponent = QString::fromStdString(e.Exponent);
+    const double advance = metrics_.horizontalAdvance(text);
+    const double width =
+        advance + (exponent.isEmpty() ? 0.0 : exponentMetrics_.horizontalAdvance(exponent));
+    const QPointF origin = LabelOrigin(e, settings_.FontSize, width, metrics_);
     const QPen pen = painter_.pen();
     painter_.setPen(QColor::fromRgba(settings_.TickColor));
     painter_.drawText(origin, text);
+    if (!exponent.isEmpty()) {
+      // Raised and smaller, right after the text.
+      painter_.setFont(exponentFont_);
+      painter_.drawText(origin + QPointF(advance, -size * ExponentRise), exponent);
+      painter_.setFont(font_);
+    }
     painter_.setPen(pen);
   }
 
@@ -317,6 +329,8 @@ class TChartPainter {
   double fontSize_ = 0;
   QFont font_;
   QFontMetricsF metrics_{QFont()};
+  QFont exponentFont_;
+  QFontMetricsF exponentMetrics_{QFont()};
 };
 
 }  // namespace

@@ -84,7 +84,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addSpacing(8);
   BuildSettingsPanel();
   for (QComboBox* box : cbSubgroup) ShowSymbolsAsDrawn(box);
-  for (QComboBox* box : {cbFont, cbErrorBar}) ShowWholeItems(box);
+  for (QComboBox* box : {cbFont, cbErrorBar, cbYScale, cbTickLabels, cbXScale}) ShowWholeItems(box);
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");

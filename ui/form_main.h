@@ -56,18 +56,20 @@ struct TFormControls {
   QLabel* lbMessage;
   TSharedColorList* ccbShared;
 
-  QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap;
-  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap;
+  QWidget *loSize, *loYRange, *loScales, *loXAxis, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis,
+      *loTick, *loGrid, *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine,
+      *loSymbolMinGap;
+  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYScale, *lbTickLabels, *lbXScale, *lbYRangeTo, *lbFont,
+      *lbGroupGaps, *lbSubgroupGaps, *lbAxis, *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine,
+      *lbSymbolMinGap;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar;
+  QComboBox *cbFont, *cbErrorBar, *cbYScale, *cbTickLabels, *cbXScale;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
-  QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
+  QCheckBox *cbXAxis, *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
       *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};

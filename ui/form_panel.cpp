@@ -240,6 +240,29 @@ void TForm1::BuildSettingsPanel() {
     tbSubgroup[k] = track(SubgroupBar(i));
   }
 
+  loScales = row("loScales", 28);
+  lbYScale = label("lbYScale", "Y scale:", 0, 60);
+  cbYScale = combo("cbYScale", 60, 64);
+  for (const char* item : {"linear", "log10", "log2"}) cbYScale->addItem(QString::fromUtf8(item));
+  cbYScale->setCurrentIndex(d.YScaleItem);
+  cbYScale->setToolTip(QStringLiteral("Linear or logarithmic Y axis"));
+  lbTickLabels = label("lbTickLabels", "Ticks:", 132, 44);
+  cbTickLabels = combo("cbTickLabels", 176, 120);
+  for (const char* item : {"as typed", "powers of ten"})
+    cbTickLabels->addItem(QString::fromUtf8(item));
+  cbTickLabels->setCurrentIndex(d.TickLabelItem);
+  cbTickLabels->setToolTip(
+      QStringLiteral("Write long or tiny tick labels as powers of ten, like 1.2×10⁹"));
+
+  loXAxis = row("loXAxis", 28);
+  cbXAxis = check("cbXAxis", "Show X axis", d.XAxis, 0, 4, 120, 20);
+  cbXAxis->setToolTip(QStringLiteral("With numeric X positions: an X axis under the plot"));
+  lbXScale = label("lbXScale", "X scale:", 132, 56);
+  cbXScale = combo("cbXScale", 188, 64);
+  for (const char* item : {"linear", "log10"}) cbXScale->addItem(QString::fromUtf8(item));
+  cbXScale->setCurrentIndex(d.XScaleItem);
+  cbXScale->setToolTip(QStringLiteral("Linear or logarithmic X axis of numeric X positions"));
+
   loSymbolLine = row("loSymbolLine", 28);
   lbSymbolLine = label("lbSymbolLine", "Symbol line width:", 0, 196);
   tbSymbolLine = track(TBar::SymbolLine);

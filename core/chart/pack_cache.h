@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/chart/packing.h"
+#include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
 namespace pellmark {
@@ -23,6 +24,10 @@ struct TPackKey {
   // The y mapping: y = (Hi - v) * Scale + Margin (at half size with HalfSpan).
   double Hi = 0, Scale = 0, Margin = 0;
   bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
+  // A log scale: y = Margin + PlotHeight * (1 - AxisFraction(v, Lo, Hi, YScale)); only the
+  // values above 0 are packed.
+  TAxisScale YScale = TAxisScale::Linear;
+  double Lo = 0, PlotHeight = 0;
 };
 // Bit for bit, so that a NaN or a signed zero never passes for another value.
 bool SameKey(const TPackKey& a, const TPackKey& b);

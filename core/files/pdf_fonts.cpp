@@ -168,7 +168,7 @@ TPdfFonts::TUsedFont& TPdfFonts::Font(int number) {
 size_t TPdfFonts::AddLabel(const TDrawElement& label, double pixelSize) {
   TLabel l;
   l.Runs = text_.LabelRuns(label, pixelSize);
-  l.Text = Utf16FromUtf8(label.Text);
+  l.Text = Utf16FromUtf8(label.Text + label.Exponent);
   for (const TPdfGlyphRun& run : l.Runs) {
     if (run.Glyphs.empty()) continue;
     TUsedFont& font = Font(run.Font);

@@ -39,6 +39,7 @@ const char* TextClass(int32_t index) {
     case AxisStyle:
       return "axis-label";
     case TickStyle:
+    case XTickStyle:
       return "tick-label";
     case GridStyle:
       return "grid-label";
@@ -393,8 +394,21 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         AppendNumber(s, static_cast<double>(e.Y1) + static_cast<double>(settings.FontSize) * 0.625);
         s += "\" ";
         AppendClass(s, TextClass(e.Index), "label-", e.Index);
+        // X axis labels are centred under their tick.
+        if (e.Index == XTickStyle) s += " style=\"text-anchor: middle\"";
         s += '>';
         s += XmlText(e.Text);
+        if (!e.Exponent.empty()) {
+          // A real superscript: smaller, its baseline raised; the anchor takes the whole label.
+          const double size = static_cast<double>(settings.FontSize) * LabelFontFactor;
+          s += "<tspan dy=\"";
+          AppendNumber(s, -size * ExponentRise);
+          s += "\" style=\"font-size: ";
+          AppendNumber(s, size * ExponentSizeFactor);
+          s += "px\">";
+          s += XmlText(e.Exponent);
+          s += "</tspan>";
+        }
         s += "</text>";
         break;
       default:

@@ -79,6 +79,10 @@ struct TPanel {
   bool DrawGrid = false, ShowColumn = false, ShowAllPoints = false, ShowMidlines = false,
        FillBackground = false, ColumnFill = false;
   bool SameSize = false, BlackColumnLine = false, BlackErrorBars = false;
+  // The axes: the items of the Y scale (linear, log10, log2), the X scale (linear, log10) and
+  // the tick label lists (plain, powers), and whether the numeric-X mode shows its X axis.
+  int YScaleItem = 0, XScaleItem = 0, TickLabelItem = 0;
+  bool XAxis = false;
   std::array<TPanelRow, StyleCount> Rows{};
   // Pixels last added to the picture width for the tick labels, a multiple of 5.
   int32_t LabelAllowance = 0;
@@ -122,6 +126,12 @@ bool EditHoldsNumber(std::string_view text, TFormatSettings fs, double& value);
 // a step of 0 or below its repair: those texts are rewritten in panel. Style rows at or
 // beyond slotCount change their style but never count as a change.
 bool ReadOut(TPanel& panel, TPlotSettings& settings, int slotCount, TFormatSettings fs);
+
+// The scale the Y scale list holds.
+TAxisScale PanelYScale(const TPanel& panel);
+// Why the read-out will repair the Y limits as typed: a limit of 0 or below under a log scale
+// (the limits a log axis draws instead, as EffectiveLogRange gives them); empty otherwise.
+std::string LogLimitNotice(const TPanel& panel, TFormatSettings fs);
 
 // Which controls make sense for the settings just read.
 struct TPanelEnabling {
