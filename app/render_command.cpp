@@ -287,7 +287,7 @@ int Render(const TRenderArgs& args) {
   const TPanelModel model = input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx)
                                         : BuildRenderModel(data, args.Actions, ctx);
   const TPlotSettings& settings = model.Settings;
-  const std::string drawingNotice = DrawingNotice(settings, input.Format);
+  const std::string drawingNotice = DrawingNotice(data, settings, input.Format);
   if (!drawingNotice.empty())
     std::cerr << "pellmark render: " << TerminalSafe(drawingNotice) << '\n';
   // A session may name a font this machine does not have; the chart is drawn all the same.

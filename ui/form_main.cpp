@@ -302,7 +302,7 @@ void TForm1::DrawPlot() {
   DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
                FContext.ScreenScale, LabelFontFactor, FContext);
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
-  const QString notice = Q(DrawingNotice(FModel.Settings, FContext.Format));
+  const QString notice = Q(DrawingNotice(FData, FModel.Settings, FContext.Format));
   if (!notice.isEmpty())
     lbMessage->setText(notice);
   else if (!FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)

@@ -454,9 +454,9 @@ void TLayout::PlaceSeries() {
       xHi_ = std::max(xHi_, sg.X);
     }
   }
-  // Series at the same position stand side by side in subgroup order, one symbol distance
-  // apart, so that none covers another: only with the axis, which leaves figures drawn
-  // without it as they were.
+  // Series at the same position stand side by side in subgroup order, each in a band as wide
+  // as it is drawn (at least one symbol distance), so that none covers another: only with the
+  // axis, which leaves figures drawn without it as they were.
   dodge_.assign(data_.Subgroups.size(), 0.0);
   if (!xAxis_) return;
   double distance = 0;
@@ -466,6 +466,10 @@ void TLayout::PlaceSeries() {
           distance,
           2.0 * (s_.SymbolLineWidth / 2.0 + s_.SubgroupStyles[static_cast<size_t>(i)].Size) *
               s_.SymbolGap);
+  const int visible = std::max(VisibleCount(s_, data_.SlotCount), 1);
+  const double f = std::max(1.0 - s_.SubgroupGap, 0.05);
+  const double sw = xw_ / static_cast<double>(data_.Groups.size()) / visible * f;
+  const double band = std::max(distance, sw * (1 + static_cast<double>(s_.SubgroupGap)));
   std::vector<size_t> order;
   for (size_t i = 0; i < data_.Subgroups.size(); ++i)
     if (StyleVisible(StyleIndexOfSlot(data_.Subgroups[i].Slot)) &&
@@ -480,7 +484,7 @@ void TLayout::PlaceSeries() {
     while (k + n < order.size() && data_.Subgroups[order[k + n]].X == data_.Subgroups[order[k]].X)
       ++n;
     for (size_t j = 0; j < n; ++j)
-      dodge_[order[k + j]] = (static_cast<double>(j) - static_cast<double>(n - 1) / 2) * distance;
+      dodge_[order[k + j]] = (static_cast<double>(j) - static_cast<double>(n - 1) / 2) * band;
     k += n;
   }
 }
