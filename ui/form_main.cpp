@@ -285,6 +285,9 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
   if (result.Redraw) DrawPlot();
+  // The rule's message and what the chart cannot show both stay readable.
+  if (!result.Message.empty() && !FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
+    lbMessage->setText(Q(result.Message) + QStringLiteral("; ") + FDrawingNotice);
 }
 
 void TForm1::DrawPlot() {
@@ -358,6 +361,11 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::drawSettingsChange() {
   if (FUpdateLock > 0) return;
   RunRule(ControlChanged);
+}
+
+void TForm1::settingChange(const char* name) {
+  if (FUpdateLock > 0) return;
+  RunRule(FindSetting(name)->Changed);
 }
 
 void TForm1::edSettingsChange() { drawSettingsChange(); }

@@ -113,6 +113,8 @@ class TForm1 : public QWidget, private TFormControls {
 
   // ---- handlers of the settings panel ----
   void drawSettingsChange();
+  // A control whose vocabulary row names the rule its change runs.
+  void settingChange(const char* name);
   void edSettingsChange();
   void tbSettingsChange(TTrackBar* sender);
   // A bar being dragged reads its value at once but draws only once the events that queued

@@ -380,6 +380,12 @@ void TForm1::WireEvents() {
   connect(cbErrorBar, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
+  const std::pair<QComboBox*, const char*> axisLists[] = {
+      {cbYScale, "YScale"}, {cbXScale, "XScale"}, {cbTickLabels, "TickLabels"}};
+  for (const auto& [c, name] : axisLists)
+    connect(c, &QComboBox::currentIndexChanged, this,
+            [this, n = name] { Guarded([this, n] { settingChange(n); }); });
+  connect(cbXAxis, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
   for (QCheckBox* c : {cbSameSize, cbBlackColumnLine, cbBlackErrorBars})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::cbSameSizeChange));
 
