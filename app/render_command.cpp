@@ -72,8 +72,8 @@ Options (--opt=value and --opt value alike)
 
 const char* const Rules = R"HELP(
 The settings are those of the window after: start; the paste of INPUT (automatic Y range
-and step, height 800, default width); the preset; every --set and --press in the order
-given; a font or font size change moves the width by the change of the labels' room. Each
+and step, height 800, default width, names under the columns when INPUT has a name row); the
+preset; every --set and --press in the order given; a font or font size change moves the width by the change of the labels' room. Each
 --set changes its control as a user would and then follows the same rules as the window: a
 track bar holds the value snapped to its step (GroupGap=0.333 gives 0.33, FontSize=6.5 gives
 6); the axis, tick and grid line widths keep the order axis >= tick >= grid, the one set last

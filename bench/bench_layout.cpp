@@ -70,6 +70,19 @@ void BM_LayoutSampleZiruStyle(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutSampleZiruStyle)->Unit(benchmark::kMicrosecond);
 
+// The sample with every text that explains it: names, captions, a legend right of the plot
+// and a Y title.
+void BM_LayoutSampleTexts(benchmark::State& state) {
+  TPlotSettings base = WindowDefaultSettings();
+  base.ShowNames = true;
+  base.GroupCaptions = "Vehicle|Drug|Both";
+  base.Legend = TLegendPlace::Right;
+  base.YTitle = "Length (\xC2\xB5m)";
+  const TChart chart(base);
+  Run(state, chart);
+}
+BENCHMARK(BM_LayoutSampleTexts)->Unit(benchmark::kMicrosecond);
+
 // Ten columns of 100,000 normal values (four decimals), as pasted, window defaults.
 struct TLargeChart {
   TGroupDataSets Data;

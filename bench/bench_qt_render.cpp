@@ -10,6 +10,7 @@
 
 #include "core/chart/labels.h"
 #include "core/chart/layout.h"
+#include "core/chart/pack_cache.h"
 #include "core/data/sample.h"
 #include "render/pdf.h"
 #include "render/qt_text_measurer.h"
@@ -55,6 +56,38 @@ void BM_FourTimesTenThousandNormal(benchmark::State& state) {
   Draw(state, FourTimesTenThousandNormal(), 1.0);
 }
 BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
+
+// The same chart as two groups of two named kinds, its texts off (0) or on (1): names under
+// the columns, group captions, a legend inside the plot (each corner checked against 40,000
+// symbols) and a Y title. Target: the texts add under 3 ms.
+void BM_FourTimesTenThousandTexts(benchmark::State& state) {
+  QtTextMeasurer measurer;
+  // Packed once and kept, as the window keeps them between redraws.
+  TPackCache packs;
+  TLayoutContext ctx{&measurer, 1.0, FullStop};
+  ctx.Packs = &packs;
+  TPlotSettings settings = WindowDefaultSettings();
+  if (state.range(0) == 1) {
+    settings.ShowNames = true;
+    settings.GroupCaptions = "Vehicle|Drug";
+    settings.Legend = TLegendPlace::Inside;
+    settings.YTitle = "Length (\xC2\xB5m)";
+  }
+  std::mt19937 random(42);
+  std::normal_distribution<double> normal(0.0, 15.0);
+  std::string text = "Nucleus\tCentrosome\tNucleus\tCentrosome\n";
+  for (int row = 0; row < 10000; ++row)
+    for (int c = 0; c < 4; ++c)
+      text += std::to_string(normal(random) + 10 * (c - 1)) + (c == 3 ? "\n" : "\t");
+  TGroupDataSets data;
+  data.ParseText(text);
+  QImage image;
+  for (auto _ : state) {
+    DrawToBitmap(data, settings, image, 0xFFFFFFFFu, 1.0, LabelFontFactor, ctx);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_FourTimesTenThousandTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The PDF document of the same chart, in memory: vectors for every symbol, fonts subset and
 // embedded. Argument 0: the default Helvetica (Nimbus Sans, CFF outlines on a desktop with

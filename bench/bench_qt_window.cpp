@@ -112,6 +112,24 @@ void BM_UndoStep_4x10000(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoStep_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One redraw of 4 x 10,000 values (the grid toggled), the figure's texts off (0) or on (1):
+// names, group captions, a legend inside the plot and a Y title. Target: the texts add under
+// 3 ms.
+void BM_Redraw_4x10000_Texts(benchmark::State& state) {
+  TForm1 form;
+  form.Controls().memoInput->SetText(MakePaste(10000, 5));
+  const bool texts = state.range(0) == 1;
+  form.Controls().cbShowNames->setChecked(texts);
+  if (texts) {
+    form.Controls().edGroupCaptions->SetText(QStringLiteral("Vehicle|Drug"));
+    form.Controls().edYTitle->SetText(QString::fromUtf8("Length (\u00B5m)"));
+    form.Controls().cbLegend->setCurrentIndex(1);
+  }
+  for (auto _ : state)
+    form.Controls().cbDrawGrid->setChecked(!form.Controls().cbDrawGrid->isChecked());
+}
+BENCHMARK(BM_Redraw_4x10000_Texts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One click of a panel button on 4 x 10,000 values: each must draw the chart once.
 void ClickOn4x10000(benchmark::State& state, QPushButton* TFormControls::*first,
                     QPushButton* TFormControls::*second) {

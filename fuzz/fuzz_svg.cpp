@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::ostringstream out;
   WriteSvgDocument(data, settings, out, ctx);
   const std::string svg = out.str();
-  Check(svg.find("nan") == std::string::npos && svg.find("inf") == std::string::npos,
-        "no non-finite number in the SVG");
+  // In attribute values: texts such as a column named "inf" are drawn as they are.
+  static const std::regex nonFinite(R"re(="[^"]*(nan|inf))re");
+  Check(!std::regex_search(svg, nonFinite), "no non-finite number in the SVG");
   static const std::regex negativeSize(R"re(\s(width|height|r)="-)re");
   Check(!std::regex_search(svg, negativeSize), "no negative width, height or radius");
   (void)DrawingNotice(settings, FullStop);

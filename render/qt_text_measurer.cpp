@@ -62,6 +62,12 @@ double QtTextMeasurer::TextWidth(const std::string& family, double pixelSize,
   return cache_->MetricsFor(family, pixelSize).horizontalAdvance(QString::fromStdString(text));
 }
 
+double QtTextMeasurer::LineHeight(const std::string& family, double pixelSize) const {
+  if (!(pixelSize > 0)) return 0.0;
+  // The raster painter centres a line of this height on a label's anchor.
+  return cache_->MetricsFor(family, pixelSize).height();
+}
+
 std::string MissingFontNotice(const std::string& family) {
   if (family.empty() || !HaveGuiApplication()) return {};
   auto resolved = [](const QString& name) {

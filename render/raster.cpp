@@ -40,12 +40,26 @@ QPointF LabelOrigin(const TDrawElement& e, double fontSize, double width,
   const double x = e.X1;
   const double y = e.Y1 - 0.1 * fontSize;
   const double h = metrics.height();
-  // Tick labels end at the anchor and are centred on it vertically, X axis labels are centred
-  // on it both ways; other texts are centred horizontally and hang from it.
-  const bool tick = e.Index == TickStyle;
-  const bool centred = tick || e.Index == XTickStyle;
-  const double left = tick ? x - width : x - width / 2;
-  const double top = centred ? y - h / 2 : y;
+  double left = 0, top = y - h / 2;
+  switch (e.Align) {
+    case TTextAlign::Start:
+      left = x;
+      break;
+    case TTextAlign::Middle:
+      left = x - width / 2;
+      break;
+    case TTextAlign::End:
+      left = x - width;
+      break;
+    default: {
+      // Tick labels end at the anchor and are centred on it vertically; other texts are
+      // centred horizontally and hang from it.
+      const bool tick = e.Index == TickStyle;
+      left = tick ? x - width : x - width / 2;
+      top = tick ? y - h / 2 : y;
+      break;
+    }
+  }
   // Left-aligned and vertically centred in the box (left, top, width, h): a line of height
   // ascent + descent puts its baseline at top + ascent.
   return {left, top + (h - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent()};
@@ -142,6 +156,10 @@ class TChartPainter {
         return;
       case GridStyle:
         SetStroke(s.GridLineWidth, s.GridColor);
+        SetFill(0);
+        return;
+      case CaptionStyle:
+        SetStroke(CaptionLineWidth(s), s.TickColor);
         SetFill(0);
         return;
       default:
@@ -306,12 +324,22 @@ class TChartPainter {
     const QPointF origin = LabelOrigin(e, settings_.FontSize, width, metrics_);
     const QPen pen = painter_.pen();
     painter_.setPen(QColor::fromRgba(settings_.TickColor));
-    painter_.drawText(origin, text);
-    if (!exponent.isEmpty()) {
-      // Raised and smaller, right after the text.
-      painter_.setFont(exponentFont_);
-      painter_.drawText(origin + QPointF(advance, -size * ExponentRise), exponent);
-      painter_.setFont(font_);
+    if (e.Angle != 0) {
+      // Turned about the anchor.
+      painter_.save();
+      painter_.translate(e.X1, e.Y1);
+      painter_.rotate(e.Angle);
+      painter_.translate(-e.X1, -e.Y1);
+      painter_.drawText(origin, text);
+      painter_.restore();
+    } else {
+      painter_.drawText(origin, text);
+      if (!exponent.isEmpty()) {
+        // Raised and smaller, right after the text.
+        painter_.setFont(exponentFont_);
+        painter_.drawText(origin + QPointF(advance, -size * ExponentRise), exponent);
+        painter_.setFont(font_);
+      }
     }
     painter_.setPen(pen);
   }
@@ -349,9 +377,13 @@ void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QIm
                   uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx) {
   TDrawElements elements;
   DataToDrawElements(data, settings, elements, ctx);
+  DrawElementsToBitmap(elements, settings, image, backColor, scale, fontScale);
+}
 
-  const int width = ScaledPixels(settings.Width, scale);
-  const int height = ScaledPixels(settings.Height, scale);
+void DrawElementsToBitmap(const TDrawElements& elements, const TPlotSettings& settings,
+                          QImage& image, uint32_t backColor, double scale, double fontScale) {
+  const int width = ScaledPixels(ImageWidth(elements, settings), scale);
+  const int height = ScaledPixels(ImageHeight(elements, settings), scale);
   if (width <= 0 || height <= 0) {
     image = QImage();
     return;
@@ -393,7 +425,11 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
   if (dpi < MinRasterDpi || dpi > MaxRasterDpi)
     throw std::runtime_error("a resolution of " + std::to_string(dpi) + " dpi is out of range " +
                              std::to_string(MinRasterDpi) + " to " + std::to_string(MaxRasterDpi));
-  const QSize size = RasterFileSize(settings, dpi);
+  TDrawElements elements;
+  DataToDrawElements(data, settings, elements, ctx);
+  const double scale = dpi / 96.0;
+  const QSize size(ScaledPixels(ImageWidth(elements, settings), scale),
+                   ScaledPixels(ImageHeight(elements, settings), scale));
   if (static_cast<long long>(size.width()) * size.height() > MaxRasterPixels)
     throw std::runtime_error("at " + std::to_string(dpi) + " dpi the image would have " +
                              std::to_string(size.width()) + " x " + std::to_string(size.height()) +
@@ -401,8 +437,8 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
                              std::to_string(MaxRasterPixels / 1'000'000) +
                              " million possible; choose a lower resolution");
   QImage image;
-  DrawToBitmap(data, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, dpi / 96.0,
-               LabelFontFactor, ctx);
+  DrawElementsToBitmap(elements, settings, image, whiteBackground ? 0xFFFFFFFFu : 0u, scale,
+                       LabelFontFactor);
   if (image.isNull()) throw std::runtime_error("the chart has no pixels");
   // Straight alpha is what every PNG and TIFF reader understands; converted in place, as the
   // image may be large.
@@ -433,6 +469,13 @@ QByteArray Encode(const TGroupDataSets& data, const TPlotSettings& settings,
 QSize RasterFileSize(const TPlotSettings& settings, int dpi) {
   const double scale = dpi / 96.0;
   return {ScaledPixels(settings.Width, scale), ScaledPixels(settings.Height, scale)};
+}
+
+QSize RasterFileSize(const TGroupDataSets& data, const TPlotSettings& settings,
+                     const TLayoutContext& ctx, int dpi) {
+  const double scale = dpi / 96.0;
+  return {ScaledPixels(ChartImageWidth(data, settings, ctx), scale),
+          ScaledPixels(settings.Height, scale)};
 }
 
 QByteArray RasterImageBytes(const TGroupDataSets& data, const TPlotSettings& settings,

@@ -13,14 +13,22 @@
 
 namespace pellmark {
 
+struct TDrawElements;
+
 // Resizes image to Round(Width * scale) x Round(Height * scale) (halves to even), clears it
 // with backColor (ARGB, alpha included) and paints the chart, labels at FontSize * fontScale.
 void DrawToBitmap(const TGroupDataSets& data, const TPlotSettings& settings, QImage& image,
                   uint32_t backColor, double scale, double fontScale, const TLayoutContext& ctx);
+// The same for an element list made already; the image takes the list's size.
+void DrawElementsToBitmap(const TDrawElements& elements, const TPlotSettings& settings,
+                          QImage& image, uint32_t backColor, double scale, double fontScale);
 
 // The pixels of a raster file of the chart at dpi: Round(Width x dpi / 96) by
 // Round(Height x dpi / 96), halves to even.
 QSize RasterFileSize(const TPlotSettings& settings, int dpi);
+// The same for the chart of data, whose legend right of the chart widens it.
+QSize RasterFileSize(const TGroupDataSets& data, const TPlotSettings& settings,
+                     const TLayoutContext& ctx, int dpi);
 
 // The chart as the bytes of a PNG or TIFF file (transparent) or of a JPEG file (on white,
 // quality 90) at dpi. Throws std::runtime_error with the reason.

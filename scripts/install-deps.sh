@@ -10,7 +10,7 @@ pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool imagemagick x11-utils
   at-spi2-core dbus-x11 python3-pyatspi gir1.2-atspi-2.0
-  locales desktop-file-utils appstream dpkg-dev file poppler-utils qpdf libtiff-tools python3-pil
+  locales desktop-file-utils appstream dpkg-dev file poppler-utils qpdf libxml2-utils libtiff-tools python3-pil
   python3
   clang libclang-rt-dev clang-format
   libharfbuzz-dev libboost-math-dev

@@ -62,7 +62,8 @@ constexpr int OfferedDpis[] = {96, DefaultRasterDpi, 300, 600, 1200};
 
 // A row below the file type in Qt's own file dialog: the resolution of PNG, TIFF and JPEG
 // files, each with the pixels it gives for this chart; too many pixels cannot be chosen.
-QComboBox* AddResolutionChoice(QFileDialog& dialog, const TPlotSettings& settings, int dpi) {
+QComboBox* AddResolutionChoice(QFileDialog& dialog, const TGroupDataSets& data,
+                               const TPlotSettings& settings, const TLayoutContext& ctx, int dpi) {
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
   if (!grid) return nullptr;
   auto* label = new QLabel(QStringLiteral("Resolution of PNG, TIFF and JPEG files:"), &dialog);
@@ -76,7 +77,7 @@ QComboBox* AddResolutionChoice(QFileDialog& dialog, const TPlotSettings& setting
   }
   auto* model = qobject_cast<QStandardItemModel*>(combo->model());
   for (int d : dpis) {
-    const QSize size = RasterFileSize(settings, d);
+    const QSize size = RasterFileSize(data, settings, ctx, d);
     QString text = d == DefaultRasterDpi ? QStringLiteral("%1 dpi, double size").arg(d)
                                          : QStringLiteral("%1 dpi").arg(d);
     text += QStringLiteral(" (%1 × %2 pixels)").arg(size.width()).arg(size.height());
@@ -155,9 +156,10 @@ QString TForm1::RunSaveDialog(const TSaveRequest& request) {
   dialog.selectNameFilter(filters.value(static_cast<int>(shown.indexOf(request.FilterIndex))));
   dialog.selectFile(request.FileName);
   // A session has no pixels: no resolution to choose.
-  QComboBox* resolution = request.FilterIndex == SessionFilterIndex
-                              ? nullptr
-                              : AddResolutionChoice(dialog, FModel.Settings, FSaveDpi);
+  QComboBox* resolution =
+      request.FilterIndex == SessionFilterIndex
+          ? nullptr
+          : AddResolutionChoice(dialog, FData, FModel.Settings, FContext, FSaveDpi);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   if (resolution) FSaveDpi = resolution->currentData().toInt();
   const int selected = shown.value(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())),

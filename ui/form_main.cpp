@@ -84,7 +84,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addSpacing(8);
   BuildSettingsPanel();
   for (QComboBox* box : cbSubgroup) ShowSymbolsAsDrawn(box);
-  for (QComboBox* box : {cbFont, cbErrorBar, cbYScale, cbTickLabels, cbXScale}) ShowWholeItems(box);
+  for (QComboBox* box : {cbFont, cbErrorBar, cbLegend, cbYScale, cbTickLabels, cbXScale})
+    ShowWholeItems(box);
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
@@ -270,7 +271,7 @@ bool TForm1::ReadSettings(TPlotSettings& s) {
   CapturePanel(*this, FModel.Panel);
   const bool changed = ReadOut(FModel.Panel, s, FData.SlotCount, FContext.Format);
   ShowPanel(*this, FModel.Panel);
-  ApplyEnabling(*this, PanelEnabling(s));
+  ApplyEnabling(*this, PanelEnabling(s, FData.IsXMode()));
   return changed;
 }
 
@@ -281,7 +282,7 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
     CapturePanel(*this, FModel.Panel);
     result = rule(FModel, TPanelEnv{FData, FContext});
     ShowPanel(*this, FModel.Panel);
-    ApplyEnabling(*this, PanelEnabling(FModel.Settings));
+    ApplyEnabling(*this, PanelEnabling(FModel.Settings, FData.IsXMode()));
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
   if (result.Redraw) DrawPlot();
@@ -302,8 +303,16 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
-  DrawToBitmap(FData, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
-               FContext.ScreenScale, LabelFontFactor, FContext);
+  {
+    TDrawElements elements;
+    DataToDrawElements(FData, FModel.Settings, elements, FContext);
+    DrawElementsToBitmap(elements, FModel.Settings, FBitmap, FModel.Settings.BackgroundColor,
+                         FContext.ScreenScale, LabelFontFactor);
+    // Where the plot area stands, for reading values off the chart.
+    FPlotTop = elements.PlotTop;
+    FPlotBottom = elements.PlotBottom;
+    FPictureHeight = ImageHeight(elements, FModel.Settings);
+  }
   // A setting that cannot be drawn says so; the note goes once the chart draws as set.
   const QString notice = Q(DrawingNotice(FData, FModel.Settings, FContext.Format));
   if (!notice.isEmpty())
@@ -467,8 +476,9 @@ void TForm1::imPlotClick(QPoint position) {
   // The picture is scaled to fit with its aspect ratio kept; a click beside it reads nothing.
   const QRectF picture = imPlot->PictureRect();
   if (picture.isEmpty() || !picture.contains(QPointF(position))) return;
-  const double py = (position.y() - picture.top()) / picture.height() * FModel.Settings.Height;
-  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py), FContext.Format)));
+  const double py = (position.y() - picture.top()) / picture.height() * FPictureHeight;
+  lbMessage->setText(Q(ValueMessage(ValueAtPictureRow(FModel.Settings, py, FPlotTop, FPlotBottom),
+                                    FContext.Format)));
 }
 
 void TForm1::spTopMouseUp() { FitWindowHeight(); }

@@ -56,21 +56,22 @@ struct TFormControls {
   QLabel* lbMessage;
   TSharedColorList* ccbShared;
 
-  QWidget *loSize, *loYRange, *loScales, *loXAxis, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis,
-      *loTick, *loGrid, *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine,
-      *loSymbolMinGap;
-  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYScale, *lbTickLabels, *lbXScale, *lbYRangeTo, *lbFont,
-      *lbGroupGaps, *lbSubgroupGaps, *lbAxis, *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine,
-      *lbSymbolMinGap;
+  QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap,
+      *loNames, *loGroupCaptions, *loYTitle, *loXTitle, *loScales, *loXAxis;
+  QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap, *lbLegend,
+      *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbYScale, *lbTickLabels, *lbXScale;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
+  TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbYScale, *cbTickLabels, *cbXScale;
+  QComboBox *cbFont, *cbErrorBar, *cbLegend, *cbYScale, *cbTickLabels, *cbXScale;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbXAxis, *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill;
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowNames;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -270,6 +271,8 @@ class TForm1 : public QWidget, private TFormControls {
   TLayoutContext FContext;  // its Format is the user's number format, the window's only copy
   TPackCache FPackCache;    // packed symbols reused by redraws that cannot move them
   QImage FBitmap;
+  // The plot area's top and bottom and the picture's height in the last drawing.
+  double FPlotTop = 0, FPlotBottom = 0, FPictureHeight = 0;
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way

@@ -275,6 +275,36 @@ void TForm1::BuildSettingsPanel() {
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
   tbSymbolMinGap = track(TBar::SymbolMinGap);
 
+  // The texts that explain the figure.
+  loNames = row("loNames", 28);
+  cbShowNames = check("cbShowNames", "Show names", d.ShowNames, 0, 4, 100, 20);
+  cbShowNames->setToolTip(QStringLiteral("Show each subgroup's name under its column"));
+  lbLegend = label("lbLegend", "Legend:", 104, 52);
+  cbLegend = combo("cbLegend", 156, 140);
+  for (const char* item : LegendItemTexts) cbLegend->addItem(QString::fromUtf8(item));
+  cbLegend->setCurrentIndex(d.LegendItem);
+  cbLegend->setToolTip(QStringLiteral("A legend of the named subgroups' symbols"));
+  auto textRow = [&](const char* rowName, QWidget*& layout, const char* labelName,
+                     const char* caption, QLabel*& lb, const char* editName,
+                     const std::string& text, const char* tooltip) {
+    layout = row(rowName, 28);
+    lb = label(labelName, caption, 0, 96);
+    auto* e = new TEditBox(current);
+    e->setObjectName(editName);
+    e->SetText(Q(text));
+    e->setToolTip(QString::fromUtf8(tooltip));
+    Place(e, currentHeight, 96, 200, 22);
+    return e;
+  };
+  edGroupCaptions = textRow("loGroupCaptions", loGroupCaptions, "lbGroupCaptions",
+                            "Group captions:", lbGroupCaptions, "edGroupCaptions", d.GroupCaptions,
+                            "One caption per group, separated by |");
+  edGroupCaptions->setPlaceholderText(QStringLiteral("Vehicle|Drug"));
+  edYTitle = textRow("loYTitle", loYTitle, "lbYTitle", "Y axis title:", lbYTitle, "edYTitle",
+                     d.YTitle, "The title beside the Y axis");
+  edXTitle = textRow("loXTitle", loXTitle, "lbXTitle", "X axis title:", lbXTitle, "edXTitle",
+                     d.XTitle, "The title under a numeric X axis");
+
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
@@ -326,7 +356,8 @@ void TForm1::WireEvents() {
   connect(memoInput, &TInputHolder::ChangeTracking, this, guard(&TForm1::memoInputChangeTracking));
   connect(memoInput, &TInputHolder::Change, this, guard(&TForm1::memoInputChange));
 
-  for (TEditBox* e : {edWidth, edHeight, edLowY, edHighY, edYSteps})
+  for (TEditBox* e :
+       {edWidth, edHeight, edLowY, edHighY, edYSteps, edGroupCaptions, edYTitle, edXTitle})
     connect(e, &TEditBox::Changed, this, guard(&TForm1::edSettingsChange));
 
   connect(cbFont, &QComboBox::currentIndexChanged, this, guard(&TForm1::cbFontChange));
@@ -374,10 +405,11 @@ void TForm1::WireEvents() {
           [this](QPoint p) { Guarded([this, p] { imPlotClick(p); }); });
   connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
-  for (QCheckBox* c :
-       {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground, cbColumnFill})
+  for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground,
+                       cbColumnFill, cbShowNames})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
-  connect(cbErrorBar, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
+  for (QComboBox* c : {cbErrorBar, cbLegend})
+    connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   const std::pair<QComboBox*, const char*> axisLists[] = {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "core/chart/annotations.h"
 #include "core/panel/setting_table.h"
 #include "ui/form_main.h"
 
@@ -41,6 +42,10 @@ void CapturePanel(const TForm1& form, TPanel& p) {
       case TControlKind::NumberEdit:
         PutValue(row, p, static_cast<TEditBox*>(w)->text().toStdString());
         break;
+      case TControlKind::TextEdit:
+        // As --set takes it, so that the window and the command line hold the same text.
+        PutValue(row, p, DisplayText(static_cast<TEditBox*>(w)->text().toStdString()));
+        break;
       case TControlKind::TextList:
         PutValue(row, p, static_cast<QComboBox*>(w)->currentText().toStdString());
         break;
@@ -73,6 +78,7 @@ void ShowPanel(TForm1& form, const TPanel& p) {
     switch (row.Kind) {
       case TControlKind::SizeEdit:
       case TControlKind::NumberEdit:
+      case TControlKind::TextEdit:
         ShowText(static_cast<TEditBox*>(w), std::get<std::string>(v));
         break;
       case TControlKind::TextList: {
@@ -112,6 +118,7 @@ void ApplyEnabling(TForm1& form, const TPanelEnabling& e) {
   f.loColumnFill->setVisible(e.ColumnFillRowVisible);
   f.tbFontSize->setEnabled(e.FontSize);
   f.ccbColumnFill->setEnabled(e.ColumnFillColor);
+  f.edXTitle->setEnabled(e.XTitle);
   for (size_t i = 0; i < e.Rows.size(); ++i) {
     f.cbSubgroup[i]->setEnabled(e.Rows[i]);
     f.tbSubgroup[i]->setEnabled(e.Rows[i]);

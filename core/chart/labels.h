@@ -20,6 +20,12 @@ class ITextMeasurer {
   virtual ~ITextMeasurer() = default;
   virtual double TextWidth(const std::string& family, double pixelSize,
                            const std::string& text) const = 0;
+  // The height of one line of text (ascent plus descent). Without font metrics: a typical
+  // 1.2 of the size.
+  virtual double LineHeight(const std::string& family, double pixelSize) const {
+    (void)family;
+    return 1.2 * pixelSize;
+  }
 };
 
 // Everything the layout needs from outside: text widths, the screen scale, the number format.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
 #include <utility>
 
+#include "core/chart/annotations.h"
 #include "core/chart/axis.h"
 #include "core/chart/log_axis.h"
 #include "core/chart/pack_cache.h"
@@ -67,15 +70,18 @@ void TDrawElements::AddBox(int32_t index, double x1, double y1, double x2, doubl
   SetPoints(Append(*this, TDrawElementKind::dkBox, index), x1, y1, x2, y2);
 }
 
-void TDrawElements::AddText(int32_t index, std::string text, double x, double y) {
+void TDrawElements::AddText(int32_t index, std::string text, double x, double y, TTextAlign align,
+                            double angle) {
   TDrawElement& el = Append(*this, TDrawElementKind::dkText, index);
   el.Text = std::move(text);
   el.X1 = ToFloat(x);
   el.Y1 = ToFloat(y);
+  el.Align = align;
+  el.Angle = static_cast<float>(angle);
 }
 
-void TDrawElements::AddText(int32_t index, TTickLabel label, double x, double y) {
-  AddText(index, std::move(label.Text), x, y);
+void TDrawElements::AddText(int32_t index, TTickLabel label, double x, double y, TTextAlign align) {
+  AddText(index, std::move(label.Text), x, y, align);
   Items.back().Exponent = std::move(label.Exponent);
 }
 
@@ -96,10 +102,18 @@ double XAxisRoom(const TGroupDataSets& data, const TPlotSettings& settings) {
   return room;
 }
 
-TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomRoom) {
+int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings) {
+  return elements.Width > 0 ? elements.Width : settings.Width;
+}
+
+int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings) {
+  return elements.Height > 0 ? elements.Height : settings.Height;
+}
+
+TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand) {
   TPlotFrame f;
   f.Margin = settings.Margin;
-  f.PlotHeight = settings.Height - 2.0 * settings.Margin - bottomRoom;
+  f.PlotHeight = settings.Height - 2.0 * settings.Margin - bottomBand;
   if (settings.YScale != TAxisScale::Linear) {
     const TEffectiveRange r =
         EffectiveLogRange(settings.LowY, settings.HighY, settings.YStep, settings.YScale);
@@ -192,6 +206,90 @@ std::string CountText(int64_t n, const char* one, const char* many) {
   return FormatInt(n) + " " + (n == 1 ? one : many);
 }
 
+// Spacing of the texts that explain the figure, in line heights of the label font.
+constexpr double NameGap = 0.5;         // least room between two names side by side, in ems
+constexpr double BlockGap = 0.25;       // between the blocks under the plot area
+constexpr double TitleGap = 0.25;       // between the Y title and the tick labels
+constexpr double LegendTextGap = 0.3;   // between a legend's symbol and its text
+constexpr double LegendPad = 0.25;      // between an inside legend and the plot's edges
+constexpr double LegendGapRight = 0.5;  // between the plot area and a legend right of it
+constexpr double MinKeyWidth = 0.6;     // the legend's symbol column at least
+constexpr double Sin45 = 0.70710678118654752;
+
+// Texts are drawn in the label font; "None" draws none of them.
+bool TextsDrawn(const TPlotSettings& s) {
+  return LabelsEnabled(s) && s.FontSize > 0 && std::isfinite(s.FontSize);
+}
+
+// A legend's rows and size, its texts already cut to the room they may take.
+struct TLegendPlan {
+  std::vector<TLegendEntry> Entries;
+  std::vector<double> TextWidths;
+  double Key = 0, RowHeight = 0, TextGap = 0, BoxWidth = 0, BoxHeight = 0;
+  bool Empty() const { return Entries.empty(); }
+};
+
+TLegendPlan PlanLegend(const TGroupDataSets& data, const TPlotSettings& s, const TTextFit& fit,
+                       double lh, double textRoom) {
+  TLegendPlan p;
+  p.Entries = LegendEntries(data, s);
+  if (p.Entries.empty()) return p;
+  double symbols = 0, widest = 0;
+  for (TLegendEntry& e : p.Entries) {
+    const TSubgroupDataSetsStyle& style = s.SubgroupStyles[static_cast<size_t>(e.Style)];
+    const double extent = static_cast<double>(style.Size) + s.SymbolLineWidth;
+    if (std::isfinite(extent)) symbols = std::max(symbols, extent);
+    e.Text = fit.Shorten(e.Text, textRoom);
+    p.TextWidths.push_back(fit.Width(e.Text));
+    widest = std::max(widest, p.TextWidths.back());
+  }
+  p.Key = std::max(symbols, MinKeyWidth * lh);
+  p.RowHeight = std::max(lh, symbols);
+  p.TextGap = LegendTextGap * lh;
+  p.BoxWidth = p.Key + p.TextGap + widest;
+  p.BoxHeight = static_cast<double>(p.Entries.size()) * p.RowHeight;
+  return p;
+}
+
+// Whether a box element and the rectangle (x, y, w, h) share area.
+bool RectsMeet(const TDrawElement& e, double x, double y, double w, double h) {
+  return std::max(e.X1, e.X2) > x && std::min(e.X1, e.X2) < x + w && std::max(e.Y1, e.Y2) > y &&
+         std::min(e.Y1, e.Y2) < y + h;
+}
+
+// Whether a line element passes through the rectangle (x, y, w, h): the part of the segment
+// inside each pair of edges, narrowed edge by edge.
+bool SegmentMeetsRect(const TDrawElement& e, double x, double y, double w, double h) {
+  const double dx = double(e.X2) - e.X1, dy = double(e.Y2) - e.Y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {e.X1 - x, x + w - e.X1, e.Y1 - y, y + h - e.Y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The image units a legend right of the chart adds to its width.
+int32_t RightLegendWidth(const TLegendPlan& plan, double lh) {
+  const double w = std::ceil(LegendGapRight * lh + plan.BoxWidth);
+  return w > 0 ? static_cast<int32_t>(std::min(w, 1e6)) : 0;
+}
+
+int32_t WidenedWidth(int32_t width, int32_t extra) {
+  const int64_t w = static_cast<int64_t>(width) + extra;
+  return static_cast<int32_t>(std::min<int64_t>(w, std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
@@ -241,6 +339,16 @@ std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& setti
   return notice;
 }
 
+int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
+                        const TLayoutContext& ctx) {
+  if (settings.Legend != TLegendPlace::Right || !TextsDrawn(settings)) return settings.Width;
+  const TTextFit fit(ctx.Measurer, settings.FontName, LabelFontFactor * settings.FontSize);
+  const double lh = fit.LineHeight();
+  if (!(lh > 0) || !std::isfinite(lh)) return settings.Width;
+  const TLegendPlan plan = PlanLegend(data, settings, fit, lh, settings.Width);
+  return plan.Empty() ? settings.Width : WidenedWidth(settings.Width, RightLegendWidth(plan, lh));
+}
+
 namespace {
 
 // One drawing: the state that the group, series and subgroup routines share.
@@ -267,6 +375,19 @@ class TLayout {
   };
 
   void DrawSubgroups();
+  // The texts under and beside the plot area are planned before anything is drawn: they
+  // take their room from the plot area.
+  void PlanTexts();
+  void PlanNames(double room);
+  void PlanCaptions(double room);
+  void DrawTexts();
+  void DrawLegend();
+  // f(group, subgroup index, slot left, slot width) for every subgroup drawn in group mode,
+  // left to right.
+  template <class F>
+  void ForEachSlot(F&& f) const;
+  template <class F>
+  void ForEachSlotOfGroup(int g, double left, double width, F&& f) const;
   void PackAll();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
@@ -328,12 +449,41 @@ class TLayout {
   std::vector<TPackJob> jobs_;
   double plotLeft_ = 0;
   double plotWidth_ = 0;
+
+  // The planned texts. Offsets are below the plot area's bottom edge.
+  struct TNamePlace {
+    double Centre = 0;
+    std::string Text;
+    std::vector<std::string> Lines;
+  };
+  struct TCaptionPlace {
+    double Left = 0, Right = 0;
+    std::vector<std::string> Lines;
+  };
+  bool texts_ = false;
+  std::optional<TTextFit> fit_;
+  double lh_ = 0;
+  std::string yTitle_, xTitle_;
+  std::vector<TNamePlace> names_;
+  double nameAngle_ = 0;  // 0: level, in lines; else each name one turned line
+  double namesHeight_ = 0;
+  std::vector<TCaptionPlace> captions_;
+  int captionLines_ = 0;
+  double bottomBand_ = 0;
+  double namesTop_ = 0, captionLine_ = 0, captionsTop_ = 0, xTitleTop_ = 0;
+  TLegendPlan legend_;
 };
 
 void TLayout::Run() {
   const int32_t labelWidth = LabelWidth(s_, LabelDecimals(s_), ctx_);
   plotLeft_ = static_cast<float>(labelWidth) + s_.Margin + s_.TickLength;
   plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
+  e_->Width = s_.Width;
+  e_->Height = s_.Height;
+  PlanTexts();
+  if (bottomBand_ > 0) frame_ = MakePlotFrame(s_, bottomBand_);
+  e_->PlotTop = Top();
+  e_->PlotBottom = Bottom();
 
   const std::vector<double> ticks = FrameTicks(frame_);
 
@@ -341,11 +491,311 @@ void TLayout::Run() {
   if (LabelsEnabled(s_)) DrawLabels(ticks);
   if (data_.IsXMode()) PlaceSeries();
   if (xAxis_) DrawXAxis();
+  DrawTexts();
 
-  if (data_.Groups.empty()) return;
-  packs_.Prepare(data_, ctx_.PackThreads);
-  PackAll();
-  DrawSubgroups();
+  if (!data_.Groups.empty()) {
+    packs_.Prepare(data_, ctx_.PackThreads);
+    PackAll();
+    DrawSubgroups();
+  }
+  DrawLegend();
+}
+
+void TLayout::PlanTexts() {
+  texts_ = TextsDrawn(s_);
+  if (!texts_) return;
+  fit_.emplace(ctx_.Measurer, s_.FontName, LabelFontFactor * s_.FontSize);
+  lh_ = fit_->LineHeight();
+  if (!(lh_ > 0) || !std::isfinite(lh_)) {
+    texts_ = false;
+    return;
+  }
+
+  // The Y title stands left of the tick labels, which move right for it, as long as the plot
+  // keeps half its width.
+  std::string title = DisplayText(Trim(s_.YTitle));
+  const double titleRoom = (1 + TitleGap) * lh_;
+  if (!title.empty() && titleRoom <= plotWidth_ / 2) {
+    plotLeft_ += titleRoom;
+    plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
+    yTitle_ = std::move(title);  // shortened to the plot's height once that is known
+  }
+
+  if (s_.Legend == TLegendPlace::Right) {
+    legend_ = PlanLegend(data_, s_, *fit_, lh_, s_.Width);
+    if (!legend_.Empty()) e_->Width = WidenedWidth(s_.Width, RightLegendWidth(legend_, lh_));
+  }
+
+  // Under the plot area, clear of the lowest tick label (or under the X axis and its labels):
+  // names, captions, the X title, each while the plot keeps half its height.
+  const double axisRoom = XAxisRoom(data_, s_);
+  const double top = axisRoom > 0 ? axisRoom + BlockGap * lh_ : 0.5 * lh_ + 0.5 * s_.LabelGap;
+  double room = 0.5 * (s_.Height - 2.0 * s_.Margin) - top;
+  double o = top;
+  bool any = false;
+  const bool groupMode = !data_.Groups.empty() && !data_.IsXMode();
+  if (groupMode && s_.ShowNames) {
+    PlanNames(room);
+    if (!names_.empty()) {
+      namesTop_ = o;
+      o += namesHeight_;
+      room -= namesHeight_;
+      any = true;
+    }
+  }
+  if (groupMode && !s_.GroupCaptions.empty()) {
+    const double before = any ? BlockGap * lh_ : 0;
+    PlanCaptions(room - before - BlockGap * lh_);
+    if (!captions_.empty()) {
+      o += before;
+      captionLine_ = o;
+      o += BlockGap * lh_;
+      captionsTop_ = o;
+      o += captionLines_ * lh_;
+      room -= before + BlockGap * lh_ + captionLines_ * lh_;
+      any = true;
+    }
+  }
+  if (data_.IsXMode() && !s_.XTitle.empty()) {
+    const double before = any ? BlockGap * lh_ : 0;
+    const std::string x = DisplayText(Trim(s_.XTitle));
+    if (!x.empty() && room - before >= lh_) {
+      o += before;
+      xTitleTop_ = o;
+      o += lh_;
+      xTitle_ = fit_->Shorten(x, plotWidth_);
+      any = true;
+    }
+  }
+  bottomBand_ = any ? o : axisRoom;
+}
+
+void TLayout::PlanNames(double room) {
+  const int maxLines = static_cast<int>(std::min<double>(MaxTextLines, std::floor(room / lh_)));
+  if (maxLines < 1) return;
+  std::vector<TNamePlace> named;
+  auto collect = [&] {
+    named.clear();
+    ForEachSlot([&](int, size_t i, double left, double width) {
+      std::string text = DisplayText(data_.Subgroups[i].Name);
+      if (!text.empty()) named.push_back({left + width / 2, std::move(text), {}});
+    });
+  };
+  collect();
+  if (named.empty()) return;
+  const size_t n = named.size();
+
+  // Names that stand apart whole, within the image, stay whole lines. Otherwise level names
+  // wrap within the room between their neighbours' centres (the image's edge counting as a
+  // neighbour), so that two never meet.
+  const double em = LabelFontFactor * s_.FontSize;
+  const double gap = NameGap * em;
+  const double right = s_.Width;
+  bool apart = true;
+  double previousEnd = 0;
+  for (size_t k = 0; k < n && apart; ++k) {
+    const double c = named[k].Centre, half = fit_->Width(named[k].Text) / 2;
+    apart = c - half >= (k == 0 ? 0.0 : previousEnd + gap) && c + half <= right;
+    previousEnd = c + half;
+  }
+  if (apart) {
+    for (TNamePlace& name : named) name.Lines.assign(1, name.Text);
+    names_ = std::move(named);
+    namesHeight_ = lh_;
+    return;
+  }
+  bool turn = false;
+  size_t lines = 1;
+  for (size_t k = 0; k < n; ++k) {
+    const double c = named[k].Centre;
+    const double before = k == 0 ? 2 * c : c - named[k - 1].Centre;
+    const double after = k + 1 == n ? 2 * (right - c) : named[k + 1].Centre - c;
+    TTextFit::TWrapped wrapped = fit_->Wrap(named[k].Text, std::min(before, after) - gap, maxLines);
+    if (wrapped.WordTooLong) turn = true;
+    named[k].Lines = std::move(wrapped.Lines);
+    lines = std::max(lines, named[k].Lines.size());
+  }
+  if (!turn) {
+    names_ = std::move(named);
+    namesHeight_ = static_cast<double>(lines) * lh_;
+    return;
+  }
+
+  // A word wider than its room: every name turns, one line each, ending under its slot. At 45
+  // degrees neighbours keep apart while their centres are an em (the ink of a line and a
+  // little) / sin 45 apart; closer slots take the names upright.
+  double pitch = std::numeric_limits<double>::infinity();
+  for (size_t k = 1; k < n; ++k) pitch = std::min(pitch, named[k].Centre - named[k - 1].Centre);
+  nameAngle_ = n == 1 || Sin45 * pitch >= em ? -45.0 : -90.0;
+  // Extents are linear in the width for these angles: at width 0 and the change per unit.
+  const TTextExtent e0 = TurnedTextExtent(0, lh_, 2, nameAngle_);
+  const TTextExtent e1 = TurnedTextExtent(1, lh_, 2, nameAngle_);
+  const double perUnitDown = e1.Bottom - e0.Bottom, perUnitLeft = e1.Left - e0.Left;
+  const double longest = perUnitDown > 0 ? (room - (e0.Bottom - e0.Top)) / perUnitDown : 1e9;
+  std::vector<double> widths(n);
+  for (size_t k = 0; k < n; ++k) {
+    named[k].Lines.assign(1, fit_->Shorten(named[k].Text, std::max(longest, 0.0)));
+    widths[k] = fit_->Width(named[k].Lines[0]);
+  }
+
+  // Names that would cross the image's left edge move the plot area right, by at most half
+  // its width: c = plotLeft + a (plotRight - plotLeft) for a fixed fraction a.
+  const double plotRight = plotLeft_ + plotWidth_;
+  double wantLeft = plotLeft_;
+  for (size_t k = 0; k < n; ++k) {
+    const double a = plotWidth_ > 0 ? (named[k].Centre - plotLeft_) / plotWidth_ : 0;
+    const double reach = e0.Left + perUnitLeft * widths[k];  // <= 0
+    if (named[k].Centre + reach >= 1 || a >= 1) continue;
+    wantLeft = std::max(wantLeft, (1 - reach - a * plotRight) / (1 - a));
+  }
+  if (wantLeft > plotLeft_ && plotWidth_ > 0) {
+    plotLeft_ = std::min(wantLeft, plotLeft_ + plotWidth_ / 2);
+    plotWidth_ = static_cast<float>(s_.Width) - s_.Margin - plotLeft_;
+    std::vector<std::vector<std::string>> kept;
+    for (TNamePlace& name : named) kept.push_back(std::move(name.Lines));
+    collect();
+    for (size_t k = 0; k < n; ++k) named[k].Lines = std::move(kept[k]);
+  }
+  // What still crosses the edge is shortened.
+  for (size_t k = 0; k < n; ++k) {
+    const double c = named[k].Centre;
+    if (perUnitLeft < 0 && c + e0.Left + perUnitLeft * widths[k] < 1 - 1e-6) {
+      named[k].Lines[0] =
+          fit_->Shorten(named[k].Lines[0], std::max(0.0, (c + e0.Left - 1) / -perUnitLeft));
+      widths[k] = fit_->Width(named[k].Lines[0]);
+    }
+  }
+  double height = 0;
+  for (double w : widths) height = std::max(height, e0.Bottom + perUnitDown * w - e0.Top);
+  names_ = std::move(named);
+  namesHeight_ = height;
+}
+
+void TLayout::PlanCaptions(double room) {
+  const int maxLines = static_cast<int>(std::min<double>(MaxTextLines, std::floor(room / lh_)));
+  if (maxLines < 1) return;
+  const std::vector<std::string> parts = SplitCaptions(s_.GroupCaptions);
+  const size_t groups = data_.Groups.size();
+  std::vector<std::pair<double, double>> spans(
+      groups, {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()});
+  ForEachSlot([&](int g, size_t, double left, double width) {
+    auto& span = spans[static_cast<size_t>(g)];
+    span.first = std::min(span.first, left);
+    span.second = std::max(span.second, left + width);
+  });
+  // A caption keeps within its group's share of the plot's width.
+  const double width =
+      plotWidth_ / static_cast<double>(groups) - NameGap * LabelFontFactor * s_.FontSize;
+  for (size_t g = 0; g < groups && g < parts.size(); ++g) {
+    const std::string text = DisplayText(parts[g]);
+    if (text.empty() || !(spans[g].first <= spans[g].second)) continue;
+    TTextFit::TWrapped wrapped = fit_->Wrap(text, width, maxLines);
+    if (wrapped.Lines.empty()) continue;
+    captionLines_ = std::max(captionLines_, static_cast<int>(wrapped.Lines.size()));
+    captions_.push_back({spans[g].first, spans[g].second, std::move(wrapped.Lines)});
+  }
+}
+
+void TLayout::DrawTexts() {
+  if (!texts_) return;
+  const double bottom = Bottom();
+  if (!yTitle_.empty()) {
+    e_->AddGroupBegin(AxisStyle);
+    e_->AddText(AxisStyle, fit_->Shorten(yTitle_, frame_.PlotHeight), s_.Margin + lh_ / 2,
+                Top() + frame_.PlotHeight / 2, TTextAlign::Middle, -90);
+    e_->AddGroupEnd(AxisStyle);
+  }
+  if (!names_.empty()) {
+    e_->AddGroupBegin(NameStyle);
+    if (nameAngle_ != 0) {
+      // The end of each name under its slot's centre, the turned text's top on the band's.
+      const double y = bottom + namesTop_ - TurnedTextExtent(0, lh_, 2, nameAngle_).Top;
+      for (const TNamePlace& name : names_)
+        e_->AddText(NameStyle, name.Lines[0], name.Centre, y, TTextAlign::End, nameAngle_);
+    } else {
+      for (const TNamePlace& name : names_)
+        for (size_t k = 0; k < name.Lines.size(); ++k)
+          e_->AddText(NameStyle, name.Lines[k], name.Centre,
+                      bottom + namesTop_ + (static_cast<double>(k) + 0.5) * lh_,
+                      TTextAlign::Middle);
+    }
+    e_->AddGroupEnd(NameStyle);
+  }
+  if (!captions_.empty()) {
+    e_->AddGroupBegin(CaptionStyle);
+    for (const TCaptionPlace& caption : captions_) {
+      const double y = bottom + captionLine_;
+      e_->AddLine(CaptionStyle, caption.Left, y, caption.Right, y);
+      for (size_t k = 0; k < caption.Lines.size(); ++k)
+        e_->AddText(CaptionStyle, caption.Lines[k], (caption.Left + caption.Right) / 2,
+                    bottom + captionsTop_ + (static_cast<double>(k) + 0.5) * lh_,
+                    TTextAlign::Middle);
+    }
+    e_->AddGroupEnd(CaptionStyle);
+  }
+  if (!xTitle_.empty()) {
+    e_->AddGroupBegin(AxisStyle);
+    e_->AddText(AxisStyle, xTitle_, plotLeft_ + plotWidth_ / 2, bottom + xTitleTop_ + 0.5 * lh_,
+                TTextAlign::Middle);
+    e_->AddGroupEnd(AxisStyle);
+  }
+}
+
+void TLayout::DrawLegend() {
+  if (!texts_ || s_.Legend == TLegendPlace::None) return;
+  if (s_.Legend == TLegendPlace::Inside)
+    legend_ = PlanLegend(data_, s_, *fit_, lh_, std::max(0.0, plotWidth_ / 2));
+  if (legend_.Empty()) return;
+  const double w = legend_.BoxWidth, h = legend_.BoxHeight;
+  double left = 0, top = 0;
+  if (s_.Legend == TLegendPlace::Right) {
+    left = static_cast<double>(s_.Width) - s_.Margin + LegendGapRight * lh_;
+    top = std::max<double>(s_.Margin, Top() + (frame_.PlotHeight - h) / 2);
+  } else {
+    // The first corner whose legend covers no mark at all, else the first that covers no
+    // symbol, in the order top right, top left, bottom right, bottom left; top right when
+    // every corner covers symbols.
+    const double pad = LegendPad * lh_;
+    const double plotRight = plotLeft_ + plotWidth_;
+    const std::pair<double, double> corners[] = {{plotRight - pad - w, Top() + pad},
+                                                 {plotLeft_ + pad, Top() + pad},
+                                                 {plotRight - pad - w, Bottom() - pad - h},
+                                                 {plotLeft_ + pad, Bottom() - pad - h}};
+    auto covers = [&](double x, double y, bool symbolsOnly) {
+      for (const TDrawElement& e : e_->Items) {
+        if (e.Index < 0 || static_cast<size_t>(e.Index) >= s_.SubgroupStyles.size()) continue;
+        if (e.Kind == TDrawElementKind::dkSymbol) {
+          const double r =
+              s_.SubgroupStyles[static_cast<size_t>(e.Index)].Size / 2.0 + s_.SymbolLineWidth / 2.0;
+          if (e.X1 + r > x && e.X1 - r < x + w && e.Y1 + r > y && e.Y1 - r < y + h) return true;
+        } else if (!symbolsOnly &&
+                   (e.Kind == TDrawElementKind::dkBox || e.Kind == TDrawElementKind::dkErrorBar ||
+                    e.Kind == TDrawElementKind::dkLine)) {
+          const bool box = e.Kind == TDrawElementKind::dkBox;
+          if (box ? RectsMeet(e, x, y, w, h) : SegmentMeetsRect(e, x, y, w, h)) return true;
+        }
+      }
+      return false;
+    };
+    std::tie(left, top) = corners[0];
+    bool found = false;
+    for (bool symbolsOnly : {false, true}) {
+      for (const auto& [x, y] : corners) {
+        if (!found && !covers(x, y, symbolsOnly)) {
+          std::tie(left, top) = std::tie(x, y);
+          found = true;
+        }
+      }
+    }
+  }
+  e_->AddGroupBegin(LegendStyle);
+  for (size_t k = 0; k < legend_.Entries.size(); ++k) {
+    const double y = top + (static_cast<double>(k) + 0.5) * legend_.RowHeight;
+    e_->AddSymbol(legend_.Entries[k].Style, left + legend_.Key / 2, y);
+    e_->AddText(LegendStyle, legend_.Entries[k].Text, left + legend_.Key + legend_.TextGap, y,
+                TTextAlign::Start);
+  }
+  e_->AddGroupEnd(LegendStyle);
 }
 
 void TLayout::PackAll() {
@@ -544,12 +994,13 @@ void TLayout::DrawXAxis() {
   for (size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
     const double x = xAt(ticks[i]);
     if (x >= plotLeft_ - 0.01 && x <= right + 0.01)
-      e_->AddText(XTickStyle, std::move(labels[i]), x, labelY);
+      e_->AddText(TickStyle, std::move(labels[i]), x, labelY, TTextAlign::Middle);
   }
   e_->AddGroupEnd(AxisStyle);
 }
 
-void TLayout::DrawGroup(int g, double left, double width) {
+template <class F>
+void TLayout::ForEachSlotOfGroup(int g, double left, double width, F&& f) const {
   const int v = VisibleCount(s_, data_.SlotCount);
   if (v == 0) return;
   const double sw = width / (v + (v - 1) * static_cast<double>(s_.SubgroupGap));
@@ -561,8 +1012,23 @@ void TLayout::DrawGroup(int g, double left, double width) {
     const int p = VisiblePosition(s_, c);
     const int i = slots[static_cast<size_t>(c)];
     if (p >= 0 && i >= 0 && i < subgroupCount)
-      DrawSubgroup(data_.Subgroups[static_cast<size_t>(i)], left + p * (sw + gapW), sw);
+      f(static_cast<size_t>(i), left + p * (sw + gapW), sw);
   }
+}
+
+template <class F>
+void TLayout::ForEachSlot(F&& f) const {
+  const int groups = static_cast<int>(data_.Groups.size());
+  const double gw = plotWidth_ / groups;
+  for (int g = 0; g < groups; ++g)
+    ForEachSlotOfGroup(g, plotLeft_ + g * gw + gw * s_.GroupGap / 2.0, (1.0 - s_.GroupGap) * gw,
+                       [&](size_t i, double left, double width) { f(g, i, left, width); });
+}
+
+void TLayout::DrawGroup(int g, double left, double width) {
+  ForEachSlotOfGroup(g, left, width, [this](size_t i, double l, double w) {
+    DrawSubgroup(data_.Subgroups[i], l, w);
+  });
 }
 
 void TLayout::DrawSeries(int slot, double x0, double xw) {

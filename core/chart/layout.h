@@ -20,12 +20,23 @@ enum class TDrawElementKind : uint8_t {
   dkText = 6,
 };
 
-// Style indexes below 0.
+// Style indexes below 0. Texts of the axis style are the axis titles.
 inline constexpr int32_t AxisStyle = -1;
 inline constexpr int32_t TickStyle = -2;
 inline constexpr int32_t GridStyle = -3;
-// Labels of the X axis: centred under their tick (lines of this index do not occur).
-inline constexpr int32_t XTickStyle = -4;
+// The texts that explain the figure, all in the label font and the tick colour: the names
+// under the slots, the group captions with their lines (half the tick line's width), the
+// legend's texts.
+inline constexpr int32_t NameStyle = -4;
+inline constexpr int32_t CaptionStyle = -5;
+inline constexpr int32_t LegendStyle = -6;
+// A group caption's line: thin beside the tick marks.
+inline double CaptionLineWidth(const TPlotSettings& s) { return s.TickLineWidth / 2.0; }
+
+// How a text stands at its anchor (X1, Y1). ByStyle is the tick labels' rule (right end at
+// the anchor, vertical middle on it); the others put the start, middle or end of the text at
+// the anchor, its vertical middle on it.
+enum class TTextAlign : uint8_t { ByStyle = 0, Start = 1, Middle = 2, End = 3 };
 
 struct TDrawElement {
   TDrawElementKind Kind = TDrawElementKind::dkGroupBegin;
@@ -33,10 +44,18 @@ struct TDrawElement {
   std::string Text;
   std::string Exponent;  // a text's raised exponent, drawn after Text
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  TTextAlign Align = TTextAlign::ByStyle;
+  // Degrees, clockwise on screen, about the anchor: -90 reads upwards.
+  float Angle = 0;
 };
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
+  // The image the elements fill: the settings' Width x Height, wider by a legend right of the
+  // chart. 0 for lists not made by the layout: the settings' size then.
+  int32_t Width = 0, Height = 0;
+  // The plot area's top and bottom edge, which the value readout maps back to values.
+  double PlotTop = 0, PlotBottom = 0;
 
   void AddGroupBegin(int32_t index);
   void AddGroupEnd(int32_t index);
@@ -44,9 +63,15 @@ struct TDrawElements {
   void AddErrorBar(int32_t index, double x1, double y1, double x2, double y2);
   void AddSymbol(int32_t index, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
-  void AddText(int32_t index, std::string text, double x, double y);
-  void AddText(int32_t index, TTickLabel label, double x, double y);
+  void AddText(int32_t index, std::string text, double x, double y,
+               TTextAlign align = TTextAlign::ByStyle, double angle = 0);
+  void AddText(int32_t index, TTickLabel label, double x, double y,
+               TTextAlign align = TTextAlign::ByStyle);
 };
+
+// The image size of an element list drawn with settings.
+int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
+int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);
 
 // Appends the whole chart to elements (empty on entry).
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
@@ -72,8 +97,9 @@ struct TPlotFrame {
   double LogValueToY(double v) const;
   bool IsInPlot(double y) const { return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01; }
 };
-// bottomRoom: what the plot area leaves free at its bottom (an X axis with its labels).
-TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomRoom = 0);
+// bottomBand: the height under the plot area taken by the X axis, names, captions and the X
+// title.
+TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand = 0);
 // The room an X axis takes under the plot area: 0 unless data is in the numeric-X mode with
 // the axis shown.
 double XAxisRoom(const TGroupDataSets& data, const TPlotSettings& settings);
@@ -91,5 +117,10 @@ std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
 // axis, error bars cut at its bottom, X positions of 0 or less on a log X axis.
 std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
                           TFormatSettings fs);
+
+// The width of the image drawn for data and settings: Width, plus the legend's when it stands
+// right of the chart.
+int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
+                        const TLayoutContext& ctx);
 
 }  // namespace pellmark

@@ -29,6 +29,13 @@ const char* const FontItems[FontItemCount] = {
     "None", "Helvetica", "Arial", "Calibri", "Cambria", "Times New Roman",
 };
 
+const char* const LegendItemTexts[LegendItemCount] = {
+    "none",
+    "inside top right",
+    "right of the chart",
+};
+const char* const LegendKeys[LegendItemCount] = {"none", "inside", "right"};
+
 bool IsBoxPlot(TErrorBarType t) {
   return t == TErrorBarType::ebBoxIQR || t == TErrorBarType::ebBoxMinMax;
 }

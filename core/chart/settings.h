@@ -40,6 +40,17 @@ inline constexpr int StyleCount = 6;
 inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
                                                                0xFF8B008B, 0xFF808000, 0xFF008B8B};
 
+// Where the legend of the subgroup kinds stands.
+enum class TLegendPlace : uint8_t {
+  None = 0,
+  Inside = 1,  // in a corner of the plot area that covers no symbol, if one does not
+  Right = 2,   // right of the plot area; the image grows by the legend's width
+};
+// Items of the legend list, by place, and the names --set takes for them.
+inline constexpr int LegendItemCount = 3;
+extern const char* const LegendItemTexts[LegendItemCount];
+extern const char* const LegendKeys[LegendItemCount];
+
 // Font list of the label combo box, first item = no labels.
 inline constexpr int FontItemCount = 6;
 extern const char* const FontItems[FontItemCount];
@@ -88,6 +99,13 @@ struct TPlotSettings {
   std::string FontName;
   float FontSize = 0;
   std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  // Texts that explain the figure. Off and empty, the chart is drawn exactly as it was before
+  // they existed.
+  bool ShowNames = false;     // each drawn subgroup's name under its slot
+  std::string GroupCaptions;  // one caption per group, separated by "|"
+  TLegendPlace Legend = TLegendPlace::None;
+  std::string YTitle;  // rotated, left of the tick labels
+  std::string XTitle;  // under the plot area, in the numeric-X mode only
   TAxisScale YScale = TAxisScale::Linear;
   TAxisScale XScale = TAxisScale::Linear;  // Linear or Log10, in the numeric-X mode
   TTickLabelStyle TickLabels = TTickLabelStyle::Plain;

@@ -183,6 +183,11 @@ TDoubles TSubgroupDataSets::SortedValues() const { return SortValues(Values); }
 
 // ---- TGroupDataSets ----
 
+bool TGroupDataSets::HasNames() const {
+  return std::any_of(Subgroups.begin(), Subgroups.end(),
+                     [](const TSubgroupDataSets& sg) { return !sg.Name.empty(); });
+}
+
 int TGroupDataSets::MaxPointCount() const {
   int m = 0;
   for (const auto& s : Subgroups) m = std::max(m, static_cast<int>(s.PointCount));

@@ -120,6 +120,8 @@ struct TGroupDataSets {
   void ParseText(std::string_view text, TFormatSettings fs = FullStop);
 
   int MaxPointCount() const;
+  // True when a name row named a subgroup.
+  bool HasNames() const;
   void NewGroup();
   void DropEmptyGroup();
   bool SlotTaken(int slot) const;

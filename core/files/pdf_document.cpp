@@ -198,12 +198,13 @@ class TPdfBuilder {
 
     std::string& s = page_.Text;
     s.reserve(elements.Items.size() * 40 + 1024);
+    const double width = ImageWidth(elements, settings_), height = ImageHeight(elements, settings_);
     // Image units with y down, as every other output draws them.
-    AppendNumbers(s, {PointsPerUnit, 0, 0, -PointsPerUnit, 0, settings_.Height * PointsPerUnit});
+    AppendNumbers(s, {PointsPerUnit, 0, 0, -PointsPerUnit, 0, height * PointsPerUnit});
     s += "cm\n0 J 0 j 4 M\n";
     if (settings_.BackgroundColor != 0) {
       page_.SetFill(settings_.BackgroundColor);
-      AppendNumbers(s, {0, 0, double(settings_.Width), double(settings_.Height)});
+      AppendNumbers(s, {0, 0, width, height});
       s += "re\nf\n";
     }
     for (const TDrawElement& e : elements.Items) Draw(e);
@@ -227,7 +228,7 @@ class TPdfBuilder {
     std::string p = "<< /Type /Page /Parent ";
     AppendInt(p, pages);
     p += " 0 R /MediaBox [0 0 ";
-    AppendNumbers(p, {settings_.Width * PointsPerUnit, settings_.Height * PointsPerUnit});
+    AppendNumbers(p, {width * PointsPerUnit, height * PointsPerUnit});
     p += "] /Resources " + resources + " /Contents ";
     AppendInt(p, content);
     p += " 0 R >>";
@@ -260,6 +261,8 @@ class TPdfBuilder {
         return TPaint{s.TickColor, s.TickLineWidth, 0};
       case GridStyle:
         return TPaint{s.GridColor, s.GridLineWidth, 0};
+      case CaptionStyle:
+        return TPaint{s.TickColor, CaptionLineWidth(s), 0};
       default:
         break;
     }

@@ -169,6 +169,9 @@ size_t TPdfFonts::AddLabel(const TDrawElement& label, double pixelSize) {
   TLabel l;
   l.Runs = text_.LabelRuns(label, pixelSize);
   l.Text = Utf16FromUtf8(label.Text + label.Exponent);
+  l.Angle = label.Angle;
+  l.AnchorX = label.X1;
+  l.AnchorY = label.Y1;
   for (const TPdfGlyphRun& run : l.Runs) {
     if (run.Glyphs.empty()) continue;
     TUsedFont& font = Font(run.Font);
@@ -287,7 +290,10 @@ void TPdfFonts::Embed(TPdfObjects& objects) {
       else
         outlines = true;
     }
-    label.ReplacementText = !label.Text.empty() && (outlines || spelled != label.Text);
+    // Readers take text apart glyph by glyph where it runs neither level nor upright, so a
+    // label turned at any other angle gives its text whole too.
+    const bool slanted = std::fmod(label.Angle, 90.0f) != 0;
+    label.ReplacementText = !label.Text.empty() && (outlines || spelled != label.Text || slanted);
     if (label.ReplacementText) minorVersion_ = std::max(minorVersion_, 5);
   }
 }
@@ -310,6 +316,15 @@ void TPdfFonts::ShowLabel(std::string& s, size_t i) const {
     s += "/Span << /ActualText ";
     s += PdfTextString(label.Text);
     s += " >> BDC\n";
+  }
+  if (label.Angle != 0) {
+    // The glyphs stand where a level label would; the matrix turns them about the anchor.
+    const double a = label.Angle * (3.14159265358979323846 / 180.0);
+    const double c = std::cos(a), sn = std::sin(a);
+    const double x = label.AnchorX, y = label.AnchorY;
+    s += "q\n";
+    AppendNumbers(s, {c, sn, -sn, c, x - c * x + sn * y, y - sn * x - c * y});
+    s += "cm\n";
   }
 
   // The text: one text object, the text matrix set once at the first glyph (y turned back
@@ -387,6 +402,7 @@ void TPdfFonts::ShowLabel(std::string& s, size_t i) const {
     if (f.Codes.count(p.Glyph->Id)) continue;
     AppendOutline(s, text_.GlyphOutline(p.Font, p.Glyph->Id, p.Size), p.Glyph->X, p.Glyph->Y);
   }
+  if (label.Angle != 0) s += "Q\n";
   if (label.ReplacementText) s += "EMC\n";
 }
 

@@ -85,6 +85,8 @@ class TPdfFonts {
   struct TLabel {
     std::vector<TPdfGlyphRun> Runs;
     std::u16string Text;
+    // A turned label is set level and turned about its anchor.
+    float Angle = 0, AnchorX = 0, AnchorY = 0;
     // Its text is given whole to readers when its glyphs' characters do not spell it
     // (ligatures, contextual forms, glyphs drawn as outlines).
     bool ReplacementText = false;

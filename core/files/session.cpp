@@ -125,6 +125,7 @@ TJson PanelJson(const TPanel& p) {
       case TControlKind::SizeEdit:
       case TControlKind::NumberEdit:
       case TControlKind::TextList:
+      case TControlKind::TextEdit:
         o.Add(row.Name, TJson::String(std::get<std::string>(v)));
         break;
       case TControlKind::Bar:
@@ -159,6 +160,7 @@ TPanel PanelOfVersion2(const TJson& o, TFormatSettings fs) {
       case TControlKind::SizeEdit:
       case TControlKind::NumberEdit:
       case TControlKind::TextList:
+      case TControlKind::TextEdit:
         PutValue(*row, p, value.AsString(name));
         break;
       case TControlKind::Bar: {

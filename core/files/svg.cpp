@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/chart/layout.h"
@@ -29,6 +30,8 @@ const char* LineClass(int32_t index) {
       return "tick-line";
     case GridStyle:
       return "grid-line";
+    case CaptionStyle:
+      return "caption-line";
     default:
       return nullptr;
   }
@@ -39,10 +42,15 @@ const char* TextClass(int32_t index) {
     case AxisStyle:
       return "axis-label";
     case TickStyle:
-    case XTickStyle:
       return "tick-label";
     case GridStyle:
       return "grid-label";
+    case NameStyle:
+      return "name-label";
+    case CaptionStyle:
+      return "caption-label";
+    case LegendStyle:
+      return "legend-label";
     default:
       return nullptr;
   }
@@ -160,7 +168,87 @@ std::string CssFontFamily(std::string_view name) {
   return out;
 }
 
-void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& settings) {
+// The text classes besides the tick labels, in the order their rules are written, with the
+// anchor each usually takes.
+struct TTextRole {
+  int32_t Index;
+  TTextAlign Align;
+};
+constexpr TTextRole TextRoles[] = {{TickStyle, TTextAlign::End},
+                                   {AxisStyle, TTextAlign::Middle},
+                                   {NameStyle, TTextAlign::Middle},
+                                   {CaptionStyle, TTextAlign::Middle},
+                                   {LegendStyle, TTextAlign::Start}};
+constexpr TTextAlign Aligns[] = {TTextAlign::Start, TTextAlign::Middle, TTextAlign::End};
+
+const char* AnchorOf(TTextAlign align) {
+  switch (align) {
+    case TTextAlign::Start:
+      return "start";
+    case TTextAlign::Middle:
+      return "middle";
+    default:
+      return "end";
+  }
+}
+
+// The class of a text element: its style's, and for a text aligned otherwise than its role's
+// texts usually are, the anchor after a hyphen ("name-label-end"). The anchor lives in the
+// style rule, not in an attribute: some renderers (QtSvg) drop a class's font for a text that
+// carries a text-anchor attribute.
+std::string TextClassOf(const TDrawElement& e) {
+  const char* fixed = TextClass(e.Index);
+  if (!fixed) return "label-" + std::to_string(static_cast<long long>(e.Index) + 1);
+  std::string name = fixed;
+  if (e.Align == TTextAlign::ByStyle) return name;
+  for (const TTextRole& role : TextRoles)
+    if (role.Index == e.Index && role.Align != e.Align)
+      name += std::string("-") + AnchorOf(e.Align);
+  return name;
+}
+
+// The rules of the texts and lines that explain the figure, each only where the drawing has
+// such an element, so that a chart without them keeps its bytes.
+void WriteTextRules(std::ostream& out, const TDrawElements& elements,
+                    const TPlotSettings& settings) {
+  bool used[std::size(TextRoles)][std::size(Aligns)] = {};
+  bool captionLine = false;
+  for (const TDrawElement& e : elements.Items) {
+    if (e.Kind == TDrawElementKind::dkText && e.Align != TTextAlign::ByStyle) {
+      for (size_t r = 0; r < std::size(TextRoles); ++r)
+        for (size_t a = 0; a < std::size(Aligns); ++a)
+          if (e.Index == TextRoles[r].Index && e.Align == Aligns[a]) used[r][a] = true;
+    } else if (e.Kind == TDrawElementKind::dkLine && e.Index == CaptionStyle) {
+      captionLine = true;
+    }
+  }
+  std::string s;
+  for (size_t r = 0; r < std::size(TextRoles); ++r) {
+    for (size_t a = 0; a < std::size(Aligns); ++a) {
+      if (!used[r][a] || !LabelsEnabled(settings)) continue;
+      TDrawElement sample;
+      sample.Index = TextRoles[r].Index;
+      sample.Align = Aligns[a];
+      s = "    ." + TextClassOf(sample) + " {font-family: " + CssFontFamily(settings.FontName) +
+          "; fill: " + SvgColor(settings.TickColor) + "; font-size: ";
+      AppendNumber(s, static_cast<double>(settings.FontSize) * LabelFontFactor);
+      s += "px; text-anchor: ";
+      s += AnchorOf(Aligns[a]);
+      s += "; }";
+      WriteUtf8Line(out, s);
+    }
+  }
+  if (captionLine) {
+    // Flat ends, as the raster painter draws them, so that the line spans its group exactly.
+    s = "    .caption-line {stroke: " + SvgColor(settings.TickColor) + "; stroke-width: ";
+    AppendNumber(s, CaptionLineWidth(settings));
+    s += "; stroke-linecap: butt;}";
+    WriteUtf8Line(out, s);
+  }
+}
+
+void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& settings,
+                const TDrawElements& elements) {
   std::string s;
   WriteUtf8Line(out, "  <style>");
   AppendLineRule(s, "axis-line", settings.AxisColor, settings.AxisLineWidth);
@@ -209,6 +297,7 @@ void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& setti
       WriteUtf8Line(out, s);
     }
   }
+  WriteTextRules(out, elements, settings);
   WriteUtf8Line(out, "  </style>");
 }
 
@@ -343,15 +432,15 @@ void WriteSvgDocument(const TGroupDataSets& data, const TPlotSettings& settings,
 void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
                       const TPlotSettings& settings, std::ostream& out) {
   std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-  AppendInt(s, settings.Width);
+  AppendInt(s, ImageWidth(elements, settings));
   s += "\" height=\"";
-  AppendInt(s, settings.Height);
+  AppendInt(s, ImageHeight(elements, settings));
   s += "\">";
   WriteUtf8Line(out, s);
   if (settings.BackgroundColor != 0)
     WriteUtf8Line(out, "  <rect width=\"100%\" height=\"100%\" fill=\"" +
                            SvgColor(settings.BackgroundColor) + "\"/>");
-  WriteStyle(out, slotCount, settings);
+  WriteStyle(out, slotCount, settings, elements);
   WriteUtf8Line(out, "");
 
   int depth = 1;
@@ -393,10 +482,17 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         // Moves the anchor from the label's middle to its baseline.
         AppendNumber(s, static_cast<double>(e.Y1) + static_cast<double>(settings.FontSize) * 0.625);
         s += "\" ";
-        AppendClass(s, TextClass(e.Index), "label-", e.Index);
-        // X axis labels are centred under their tick.
-        if (e.Index == XTickStyle) s += " style=\"text-anchor: middle\"";
-        s += '>';
+        if (e.Angle != 0) {
+          // Turned about the anchor, like the raster painter's.
+          s += "transform=\"rotate(";
+          s += SvgNumber(e.Angle);
+          s += ' ';
+          s += SvgNumber(e.X1);
+          s += ' ';
+          s += SvgNumber(e.Y1);
+          s += ")\" ";
+        }
+        s += "class=\"" + TextClassOf(e) + "\">";
         s += XmlText(e.Text);
         if (!e.Exponent.empty()) {
           // A real superscript: smaller, its baseline raised; the anchor takes the whole label.

@@ -221,8 +221,9 @@ std::string LogLimitNotice(const TPanel& p, TFormatSettings fs) {
          FormatGeneral15(r.Lo, fs) + " to " + FormatGeneral15(r.Hi, fs);
 }
 
-TPanelEnabling PanelEnabling(const TPlotSettings& s) {
+TPanelEnabling PanelEnabling(const TPlotSettings& s, bool xMode) {
   TPanelEnabling e;
+  e.XTitle = xMode;
   e.ErrorBarLine = s.ErrorBarType != TErrorBarType::ebNone;
   e.GridLine = s.DrawGrid || s.ShowMidlines;
   const bool box = IsBoxPlot(s.ErrorBarType);

@@ -84,6 +84,11 @@ struct TPanel {
   int YScaleItem = 0, XScaleItem = 0, TickLabelItem = 0;
   bool XAxis = false;
   std::array<TPanelRow, StyleCount> Rows{};
+  // The texts that explain the figure: names under the columns, one caption per group
+  // ("|" between them), the legend's place (an index of LegendItems) and the axis titles.
+  bool ShowNames = false;
+  std::string GroupCaptions, YTitle, XTitle;
+  int LegendItem = 0;
   // Pixels last added to the picture width for the tick labels, a multiple of 5.
   int32_t LabelAllowance = 0;
 
@@ -143,9 +148,11 @@ struct TPanelEnabling {
   bool FontSize = false;
   bool ColumnFillColor = false;
   std::array<bool, StyleCount> Rows{};  // a row's symbol list, colour box and size bar
+  bool XTitle = false;                  // edXTitle: only a numeric X axis has a title
   bool operator==(const TPanelEnabling&) const = default;
 };
-TPanelEnabling PanelEnabling(const TPlotSettings& settings);
+// xMode: the data on the chart have a numeric X axis (TGroupDataSets::IsXMode).
+TPanelEnabling PanelEnabling(const TPlotSettings& settings, bool xMode = false);
 
 // The settings of the default panel read once: what the presets fall back on.
 const TPlotSettings& PanelDefaultSettings();

@@ -192,14 +192,17 @@ TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env) {
 }
 
 double ValueAtPictureRow(const TPlotSettings& s, double py) {
+  return ValueAtPictureRow(s, py, s.Margin, static_cast<double>(s.Height) - s.Margin);
+}
+
+double ValueAtPictureRow(const TPlotSettings& s, double py, double plotTop, double plotBottom) {
   if (s.YScale != TAxisScale::Linear) {
     const TEffectiveRange r = EffectiveLogRange(s.LowY, s.HighY, s.YStep, s.YScale);
-    const double plot = s.Height - 2.0 * s.Margin;
-    return AxisValue(1 - (py - s.Margin) / plot, r.Lo, r.Hi, s.YScale);
+    return AxisValue((plotBottom - py) / (plotBottom - plotTop), r.Lo, r.Hi, s.YScale);
   }
   const TEffectiveRange range = EffectiveRange(s);
-  const double scale = (s.Height - 2.0 * s.Margin) / (range.Hi - range.Lo);
-  return range.Hi - (py - s.Margin) / scale;
+  const double scale = (plotBottom - plotTop) / (range.Hi - range.Lo);
+  return range.Hi - (py - plotTop) / scale;
 }
 
 std::string ValueMessage(double value, TFormatSettings fs) {
@@ -218,6 +221,8 @@ void ClearHiddenMarks(TPanel& panel) {
 TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
   const TFormatSettings fs = env.Context.Format;
   SetAutoRange(m.Panel, env.Data, fs);
+  // Names explain a figure whenever the data bring them.
+  m.Panel.ShowNames = env.Data.HasNames();
   ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
   m.Panel.Height = "800";
   m.Panel.Width = DefaultWidthText(m, env);

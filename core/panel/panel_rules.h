@@ -66,8 +66,8 @@ TRuleResult SameSizeChanged(TPanelModel& m, const TPanelEnv& env);
 // "Paste data", before the new text is parsed: every subgroup is shown again.
 void ClearHiddenMarks(TPanel& panel);
 
-// The data changed: the automatic Y range (when there are values), height 800 and the
-// default width for the data. Always redraws.
+// The data changed: the automatic Y range (when there are values), height 800, the default
+// width for the data, and names shown when the data have a name row. Always redraws.
 TRuleResult NewData(TPanelModel& m, const TPanelEnv& env);
 
 // A double click on the label of a subgroup row (0..5): hides or shows that subgroup of every
@@ -80,6 +80,9 @@ TRuleResult SubgroupMarkChanged(TPanelModel& m, int row, const TPanelEnv& env);
 // A click on the chart at row py of the picture (image units, 0 at its top): the value on the
 // Y axis there, by the layout's own mapping (the effective range between the margins).
 double ValueAtPictureRow(const TPlotSettings& s, double py);
+// The same where the plot area spans plotTop..plotBottom (names or captions under the plot
+// raise its bottom: the drawing's PlotTop and PlotBottom).
+double ValueAtPictureRow(const TPlotSettings& s, double py, double plotTop, double plotBottom);
 // "Value at this point = %5.3f" in the user's number format.
 std::string ValueMessage(double value, TFormatSettings fs);
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <iterator>
 
+#include "core/chart/annotations.h"
 #include "core/data/text_util.h"
 
 namespace pellmark {
@@ -72,6 +73,14 @@ class TTableBuilder {
     r.Default = FormatGeneral15(BarInfo(bar).Default);
     r.Changed = [bar](TPanelModel& m, const TPanelEnv& env) { return BarChanged(m, bar, env); };
     return r;
+  }
+
+  // A free text edit whose setting is its text.
+  void Text(const char* name, std::string TPanel::*edit, const char* component,
+            const char* accessible, std::string TPlotSettings::*field, const char* help) {
+    TSettingRow& r = Add(TControlKind::TextEdit, name, component, accessible, help,
+                         [edit](TPanel& p) { return TPanelSlot(&(p.*edit)); });
+    r.ReadInto = Into(r.Slot, field);
   }
 
   TSettingRow& Check(const char* name, bool TPanel::*box, const char* component,
@@ -273,6 +282,33 @@ std::vector<TSettingRow> MakeTable() {
         &TPlotSettings::ColumnLineWidth, "column and box border width in points");
   t.Bar("SymbolGap", TBar::SymbolMinGap, "Symbol gap", &TPlotSettings::SymbolGap,
         "the least distance between symbol centres, share of the symbol size");
+
+  // The texts that explain the figure. Their defaults draw the chart as it was before them;
+  // a paste turns the names on when the data have a name row (NewData).
+  TSettingRow& names =
+      t.Check("ShowNames", &TPanel::ShowNames, "cbShowNames", "Show names", false,
+              "each subgroup's name (from the name row) under its column; turned on by a "
+              "paste of data with a name row");
+  names.ReadInto = Into(names.Slot, &TPlotSettings::ShowNames);
+  t.Text("GroupCaptions", &TPanel::GroupCaptions, "edGroupCaptions", "Group captions",
+         &TPlotSettings::GroupCaptions,
+         "one caption per group, separated by \"|\" (Vehicle|Drug), centred under the group's "
+         "names over a line");
+  TSettingRow& legend = t.Add(TControlKind::ItemList, "Legend", "cbLegend", "Legend",
+                              "each named subgroup kind: its symbol, in its colour, and its name",
+                              [](TPanel& p) { return TPanelSlot(&p.LegendItem); });
+  legend.Items = Texts(LegendItemTexts, LegendItemCount);
+  legend.Keys = Texts(LegendKeys, LegendItemCount);
+  legend.Default = "0";
+  legend.Expected = "none, inside or right";
+  legend.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    const int item = std::clamp(p.LegendItem, 0, LegendItemCount - 1);
+    Store(s.Legend, static_cast<TLegendPlace>(item), changed);
+  };
+  t.Text("YTitle", &TPanel::YTitle, "edYTitle", "Y axis title", &TPlotSettings::YTitle,
+         "the Y axis title, turned, left of the tick labels (Length (µm))");
+  t.Text("XTitle", &TPanel::XTitle, "edXTitle", "X axis title", &TPlotSettings::XTitle,
+         "the X axis title under a numeric X axis (data with an \"X:\" row)");
   return {std::make_move_iterator(t.Rows.begin()), std::make_move_iterator(t.Rows.end())};
 }
 
@@ -332,6 +368,8 @@ int ItemNamed(const TSettingRow& row, std::string_view text) {
   const std::string bare = WithoutSelector(text);
   for (size_t i = 0; i < row.Items.size(); ++i)
     if (EqualsNoCase(WithoutSelector(row.Items[i]), bare)) return static_cast<int>(i);
+  for (size_t i = 0; i < row.Keys.size(); ++i)
+    if (EqualsNoCase(row.Keys[i], bare)) return static_cast<int>(i);
   return -1;
 }
 
@@ -417,6 +455,9 @@ TControlValue ParseSettingValue(const TSettingRow& row, std::string_view v, TFor
       if (item < 0) BadValue(n, v, ListExpected(row));
       return row.Items[static_cast<size_t>(item)];
     }
+    case TControlKind::TextEdit:
+      // Stored and drawn as every output can take it: UTF-8 without control characters.
+      return DisplayText(v);
   }
   return {};
 }
@@ -426,6 +467,7 @@ std::string SettingValueText(const TSettingRow& row, const TPanel& panel, TForma
   switch (row.Kind) {
     case TControlKind::SizeEdit:
     case TControlKind::TextList:
+    case TControlKind::TextEdit:
       return std::get<std::string>(value);
     case TControlKind::NumberEdit: {
       double v = 0;
@@ -442,8 +484,12 @@ std::string SettingValueText(const TSettingRow& row, const TPanel& panel, TForma
       return std::get<bool>(value) ? "true" : "false";
     case TControlKind::Colour:
       return HexColorText(std::get<uint32_t>(value));
-    case TControlKind::ItemList:
-      return FormatInt(std::get<int>(value));
+    case TControlKind::ItemList: {
+      const int item = std::get<int>(value);
+      if (!row.Keys.empty() && item >= 0 && item < static_cast<int>(row.Keys.size()))
+        return row.Keys[static_cast<size_t>(item)];
+      return FormatInt(item);
+    }
   }
   return {};
 }
@@ -496,6 +542,9 @@ void CheckControl(const TSettingRow& row, TPanel& panel, TFormatSettings fs) {
       PutValue(row, panel, row.Items[static_cast<size_t>(item)]);
       break;
     }
+    case TControlKind::TextEdit:
+      PutValue(row, panel, DisplayText(std::get<std::string>(value)));
+      break;
   }
 }
 
@@ -515,8 +564,15 @@ std::string ValuesText(const TSettingRow& row) {
       return "true | false: ";
     case TControlKind::Colour:
       return row.Opaque ? "#RRGGBB: " : "#RRGGBB or #AARRGGBB: ";
-    case TControlKind::ItemList:
-      return "0.." + std::to_string(row.Items.size() - 1) + " or the item text: ";
+    case TControlKind::ItemList: {
+      if (row.Keys.empty())
+        return "0.." + std::to_string(row.Items.size() - 1) + " or the item text: ";
+      std::string s;
+      for (const std::string& key : row.Keys) s += (s.empty() ? "" : " | ") + key;
+      return s + ": ";
+    }
+    case TControlKind::TextEdit:
+      return "text: ";
     case TControlKind::TextList: {
       std::string s;
       for (const std::string& item : row.Items) {
@@ -545,12 +601,14 @@ std::string SettingsHelp() {
     if (row.Row > 0) continue;  // the six rows alike, shown once as SubgroupN
     std::string text = ValuesText(row) + row.Help;
     // Row colours differ by row, and the edits' defaults follow the data.
-    const bool showDefault = row.Kind != TControlKind::SizeEdit &&
-                             row.Kind != TControlKind::NumberEdit &&
-                             !(row.Row >= 0 && row.Kind == TControlKind::Colour);
+    const bool showDefault =
+        row.Kind != TControlKind::SizeEdit && row.Kind != TControlKind::NumberEdit &&
+        row.Kind != TControlKind::TextEdit && !(row.Row >= 0 && row.Kind == TControlKind::Colour);
     if (showDefault) {
       std::string def = row.Default;
-      if (row.Kind == TControlKind::ItemList && row.Row < 0)
+      if (row.Kind == TControlKind::ItemList && !row.Keys.empty())
+        def = row.Keys[static_cast<size_t>(std::stoi(row.Default))];
+      else if (row.Kind == TControlKind::ItemList && row.Row < 0)
         def = QuotedText(row.Items[static_cast<size_t>(std::stoi(row.Default))]);
       text += " (default " + def + ")";
     }
@@ -563,7 +621,7 @@ std::string SettingsHelp() {
     }
     out.append(indent - column, ' ');
     AppendWrapped(out, text, indent, indent, width);
-    if (row.Kind == TControlKind::ItemList && row.Row < 0) {
+    if (row.Kind == TControlKind::ItemList && row.Row < 0 && row.Keys.empty()) {
       for (size_t i = 0; i < row.Items.size(); ++i) {
         out.append(indent + 2, ' ');
         out += std::to_string(i) + " " + QuotedText(row.Items[i]) + "\n";

@@ -39,10 +39,12 @@ enum class TControlKind : uint8_t {
   Colour,      // a colour box: #RRGGBB or #AARRGGBB
   ItemList,    // a list that keeps the index of its item: an index or an item's text
   TextList,    // a list that keeps the text of its item: an item's text
+  TextEdit,    // free text (a caption or title), kept as typed
 };
 
 // Where a control keeps its value in TPanel; the alternative follows the kind: text for the
-// edits and TextList, float for bars, bool for checks, uint32_t for colours, int for ItemList.
+// edits, TextEdit and TextList, float for bars, bool for checks, uint32_t for colours, int for
+// ItemList.
 using TPanelSlot = std::variant<std::string*, float*, bool*, uint32_t*, int*>;
 // A value in the control's own form.
 using TControlValue = std::variant<std::string, float, bool, uint32_t, int>;
@@ -62,7 +64,9 @@ struct TSettingRow {
   TControlKind Kind{};
   TBar Bar{};                      // Kind Bar: which bar (range, step, message in BarInfo)
   std::vector<std::string> Items;  // the lists' item texts
-  bool Opaque = false;             // a colour box without alpha channel
+  // An ItemList's short names for --set and --help, by item (empty: the list has none).
+  std::vector<std::string> Keys;
+  bool Opaque = false;  // a colour box without alpha channel
   std::function<TPanelSlot(TPanel&)> Slot;
   // What the window runs after the control took a new value.
   std::function<TRuleResult(TPanelModel&, const TPanelEnv&)> Changed;

@@ -168,18 +168,20 @@ for c in "${render_cases[@]}"; do
     svg=$(cat "$WORK/out.svg")
     expect_eq "render $name $extra: no negative size" \
       "$(grep -Ec '(width|height|r)="-' <<<"$svg")" 0
-    expect_eq "render $name $extra: no inf or nan" "$(grep -Eci '"[^"]*(inf|nan)' <<<"$svg")" 0
+    # In attribute values: a name such as "NaN" is drawn as text under its column.
+    expect_eq "render $name $extra: no inf or nan" "$(grep -Eci '="[^"]*(inf|nan)' <<<"$svg")" 0
   fi
 done
 
-# The chart of the issue's data: points drawn, labels short and in scientific notation.
+# The chart of the issue's data: points drawn, labels short and in scientific notation (the
+# tick labels alone: names off).
 labels() { grep -o '<text[^>]*>[^<]*' "$WORK/out.svg" | sed 's/.*>//' | tr '\n' ' '; }
-run "$QT" render "$WORK/both_ends" -o "$WORK/out.svg"
+run "$QT" render "$WORK/both_ends" -o "$WORK/out.svg" --set ShowNames=false
 expect_eq "both ends: labels" "$(labels)" "-1E308 0 1E308 "
 expect_eq "both ends: all four points" "$(grep -o '<circle' "$WORK/out.svg" | wc -l)" 4
-run "$QT" render "$WORK/big" -o "$WORK/out.svg"
+run "$QT" render "$WORK/big" -o "$WORK/out.svg" --set ShowNames=false
 expect_eq "1e308: labels" "$(labels)" "5E307 1E308 1.5E308 "
-run "$QT" render "$WORK/tiny" -o "$WORK/out.svg"
+run "$QT" render "$WORK/tiny" -o "$WORK/out.svg" --set ShowNames=false
 expect_eq "1e-9: labels" "$(labels)" "0 8E-10 1.6E-9 2.4E-9 3.2E-9 4E-9 "
 run "$QT" render "$WORK/plain" -o "$WORK/out.svg" --set LowY=-1e308 --set HighY=1e308 --set YStep=5e307
 expect_eq "user range beyond double: points drawn" "$(grep -o '<circle' "$WORK/out.svg" | wc -l)" 4

@@ -193,7 +193,9 @@ run "$DATA" -o "$WORK/ok/labels.pdf" "${SIZE[@]}"
 fonts=$(pdffonts "$WORK/ok/labels.pdf" 2>&1 | tail -n +3)
 expect_contains "PDF font embedded" "$fonts" "yes yes yes"
 expect_eq "PDF every font embedded" "$(grep -vc 'yes yes yes' <<<"$fonts")" 0
-expect_eq "PDF labels as text" "$(pdftotext "$WORK/ok/labels.pdf" - 2>&1 | tr -s "\n\f" " ")" "8 6 4 2 0 "
+# The names under the columns, on by default for data with a name row, are text as well.
+expect_eq "PDF labels as text" "$(pdftotext "$WORK/ok/labels.pdf" - 2>&1 | tr -s "\n\f" " ")" \
+  "8 6 4 2 0 Ctrl Drug Ctrl Drug "
 
 # A font whose licence forbids embedding: its labels are outlines, the user is told once,
 # the chart is written (exit 0). The only font fontconfig knows here is DejaVu Sans with the
@@ -437,5 +439,52 @@ if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then
   expect_contains "huge session: message" "$err" "the file is larger than a session can be (1 GiB)"
 fi
 rm -f "$WORK/huge.pellmark"
+
+# Texts that explain the figure. Two named columns show their names under the columns.
+printf 'Control\tTreated\n6.3\t11.2\n7.1\t12.8\n8.0\t10.9\n' >"$WORK/two.tsv"
+texts() { grep -o '<text[^>]*>[^<]*' "$1" | sed 's/.*>//' | tr '\n' '|'; }
+run "$WORK/two.tsv" -o "$WORK/ok/two.svg"
+expect_eq "names: exit" "$code" 0
+expect_contains "names under the columns" "$(texts "$WORK/ok/two.svg")" "|Control|Treated|"
+run "$WORK/two.tsv" -o "$WORK/ok/two-off.svg" --set ShowNames=false
+expect_eq "names off: no name" "$(texts "$WORK/ok/two-off.svg" | grep -c 'Control')" 0
+run "$WORK/two.tsv" -o "$WORK/ok/two.svg" --set Legend=left
+expect_eq "bad legend: exit" "$code" 2
+expect_contains "bad legend: message" "$err" "expected none, inside or right"
+run --help
+for name in ShowNames GroupCaptions Legend YTitle XTitle; do
+  expect_contains "help lists $name" "$out" "  $name "
+done
+# Hostile texts: a name of 10,000 characters, control characters, an unpaired surrogate as
+# CESU bytes, Greek and CJK names; "|" and "<&>" in captions; every output stays valid.
+python3 - "$WORK/hostile.tsv" <<'PY'
+import sys
+names = ["x" * 10000, "", "a\x01\x02b", "\xed\xa0\x80", "αβγ µm", "細胞核 とても長い名前", "<&>\"'"]
+with open(sys.argv[1], "wb") as f:
+    f.write(("\t".join(n.encode("utf-8", "surrogatepass").decode("latin-1") for n in names))
+            .encode("latin-1") + b"\n")
+    for r in range(3):
+        f.write(("\t".join(str(r + i) for i in range(len(names))) + "\n").encode())
+PY
+hostile=(--set 'GroupCaptions=Vehicle|<&>|a||b' --set 'YTitle=Length (µm) <&>' --set Legend=right
+  --set 'XTitle=X <&>')
+for ext in svg pdf png; do
+  run "$WORK/hostile.tsv" -o "$WORK/ok/hostile.$ext" "${hostile[@]}"
+  expect_eq "hostile texts $ext: exit" "$code" 0
+done
+if command -v xmllint >/dev/null; then
+  expect_eq "hostile texts: valid SVG" "$(xmllint --noout "$WORK/ok/hostile.svg" 2>&1)" ""
+else
+  bad "xmllint is missing (libxml2-utils, scripts/install-deps.sh)"
+fi
+expect_contains "hostile texts: caption escaped" "$(cat "$WORK/ok/hostile.svg")" "&lt;&amp;&gt;"
+if command -v qpdf >/dev/null; then
+  qpdf --check "$WORK/ok/hostile.pdf" >/dev/null 2>&1
+  expect_eq "hostile texts: valid PDF" "$?" 0
+fi
+pdf_text=$(pdftotext "$WORK/ok/hostile.pdf" - 2>&1)
+expect_contains "PDF: Greek name as text" "$pdf_text" "αβγ µm"
+expect_contains "PDF: CJK name as text" "$pdf_text" "細胞核"
+expect_contains "PDF: title as text" "$pdf_text" "Length (µm)"
 
 finish

@@ -47,6 +47,13 @@ class AxesTest : public ::testing::Test {
       if (e.Kind == kind && e.Index == index) out.push_back(e);
     return out;
   }
+  // The X axis labels: tick labels centred on their tick.
+  std::vector<TDrawElement> XLabels() const {
+    std::vector<TDrawElement> out;
+    for (const TDrawElement& e : Of(K::dkText, TickStyle))
+      if (e.Align == TTextAlign::Middle) out.push_back(e);
+    return out;
+  }
   void LogRange(TAxisScale scale, double low, double high, double step) {
     s.YScale = scale;
     s.LowY = low;
@@ -204,7 +211,7 @@ TEST_F(AxesTest, LogXAxisLabelsEveryDoseAndDodgesSeriesAtOnePosition) {
   ASSERT_TRUE(data.IsXMode());
   std::vector<std::string> labels;
   std::vector<float> labelX;
-  for (const TDrawElement& e : Of(K::dkText, XTickStyle)) {
+  for (const TDrawElement& e : XLabels()) {
     labels.push_back(e.Exponent.empty() ? e.Text : e.Text + "^" + e.Exponent);
     labelX.push_back(e.X1);
   }
@@ -237,7 +244,7 @@ TEST_F(AxesTest, XAxisOffKeepsTheFigureOfOlderSessions) {
   s.XAxis = false;
   s.XScale = TAxisScale::Linear;
   Draw(Doses);
-  EXPECT_TRUE(Of(K::dkText, XTickStyle).empty());
+  EXPECT_TRUE(XLabels().empty());
   std::vector<float> mids;
   for (const TDrawElement& e : elements.Items)
     if (e.Kind == K::dkErrorBar && e.Y1 == e.Y2) mids.push_back((e.X1 + e.X2) / 2);

@@ -404,6 +404,13 @@ TEST(ValueReadout, PictureRowToValue) {
   s.YStep = 1;
   EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 20), 7);
   EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 780), 3);
+  // A plot area raised by names under it maps its own bottom to the low end.
+  s.LowY = -80;
+  s.HighY = 80;
+  s.YStep = 40;
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 700, 20, 700), -80);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 360, 20, 700), 0);
+  EXPECT_DOUBLE_EQ(ValueAtPictureRow(s, 20, 20, 700), 80);
 }
 
 TEST(NamedColors, NearestByChannelDistanceFirstWins) {

@@ -251,6 +251,8 @@ TEST(Enabling, FollowsTheSettingsJustRead) {
     TPlotSettings s;
     ReadOut(p, s, 2, FullStop);
     EXPECT_EQ(PanelEnabling(s), c.expected) << c.name;
+    // The X title only where the data have a numeric X axis.
+    EXPECT_TRUE(PanelEnabling(s, true).XTitle) << c.name;
   }
 }
 

@@ -235,6 +235,30 @@ TEST(PdfDocument, EachLabelIsOneTextRunInAnEmbeddedSubset) {
   EXPECT_EQ(page.find("ActualText"), std::string::npos) << "the glyphs spell each label";
 }
 
+// A turned label is set level and turned about its anchor by the matrix; at 45 degrees its
+// text is given whole to readers, which would take it apart glyph by glyph. The page is as
+// wide as the layout made the image.
+TEST(PdfDocument, TurnedLabelsTurnAboutTheirAnchorInAWiderPage) {
+  const TPlotSettings s = LabelSettings();
+  FakeText text;
+  TDrawElements e = Chart(1);
+  e.Width = 500;
+  e.AddText(NameStyle, "12", 100, 200, TTextAlign::End, -90);
+  e.AddText(NameStyle, "21", 100, 200, TTextAlign::End, -45);
+  e.AddLine(CaptionStyle, 60, 280, 90, 280);
+  const std::string pdf = PdfFromElements(e, s, 2.0, &text, "");
+  EXPECT_NE(pdf.find("/MediaBox [0 0 375 225 ]"), std::string::npos);
+  const std::string page = Page(pdf);
+  // cos -90 = 0, sin -90 = -1: (x, y) -> (y + 100 - 200, -x + 200 + 100).
+  EXPECT_NE(page.find("q\n0 -1 1 0 -100 300 cm\nBT\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("q\n0.707 -0.707 0.707 0.707 -112.132 129.289 cm\n"), std::string::npos)
+      << page;
+  EXPECT_EQ(Count(page, "ET\nQ\n"), 2u);
+  EXPECT_EQ(Count(page, "/Span << /ActualText "), 1u) << "only the slanted label";
+  // The caption line: the tick colour at half the tick line's width, no inset.
+  EXPECT_NE(page.find("1 w\n60 280 m 90 280 l S\n"), std::string::npos) << page;
+}
+
 TEST(PdfDocument, FallbackFontsMarksAndLigaturesStayInTheLabelsRun) {
   const TPlotSettings s = LabelSettings();
   FakeText text;

@@ -71,6 +71,76 @@ TEST_F(Builder, NewDataSetsRangeHeightAndWidth) {
   EXPECT_EQ(empty.Width, 120);  // 60, clamped
 }
 
+// The texts that explain a figure: names follow the data's name row after a paste and then
+// the user; the other texts are set by name, and nothing of them changes the chart's size.
+TEST_F(Builder, ExplainingTexts) {
+  EXPECT_TRUE(Build(TwoColumns, {}).ShowNames);
+  EXPECT_FALSE(Build("1\t3\n2\t4\n", {}).ShowNames);
+  EXPECT_FALSE(Build(TwoColumns, {"ShowNames=false"}).ShowNames);
+  EXPECT_TRUE(Build("1\t3\n2\t4\n", {"ShowNames=true"}).ShowNames);
+  // An "X:" row alone names nothing.
+  EXPECT_FALSE(Build("X:1\tX:2\n1\t3\n", {}).ShowNames);
+
+  struct TCase {
+    const char* Set;
+    TLegendPlace Legend;
+  };
+  for (const TCase& c :
+       {TCase{"Legend=none", TLegendPlace::None}, TCase{"Legend=Inside", TLegendPlace::Inside},
+        TCase{"legend=RIGHT", TLegendPlace::Right}, TCase{"Legend=2", TLegendPlace::Right},
+        TCase{"Legend=inside top right", TLegendPlace::Inside},
+        TCase{"Legend=right of the chart", TLegendPlace::Right}})
+    EXPECT_EQ(Build(TwoColumns, {c.Set}).Legend, c.Legend) << c.Set;
+  for (const char* bad : {"Legend=left", "Legend=3", "Legend="}) {
+    try {
+      Build(TwoColumns, {bad});
+      ADD_FAILURE() << "accepted " << bad;
+    } catch (const TSettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find("expected none, inside or right"), std::string::npos)
+          << e.what();
+    }
+  }
+
+  const TPlotSettings plain = Build(TwoColumns, {});
+  const TPlotSettings s = Build(TwoColumns, {"GroupCaptions=Vehicle|<&> Drug", "YTitle=Length (µm)",
+                                             "XTitle=Dose=5", "YTitle=Length (µm)"});
+  EXPECT_EQ(s.GroupCaptions, "Vehicle|<&> Drug");
+  EXPECT_EQ(s.YTitle, "Length (µm)");
+  EXPECT_EQ(s.XTitle, "Dose=5");  // split at the first "=" only
+  EXPECT_EQ(s.Width, plain.Width);
+  EXPECT_EQ(s.Height, plain.Height);
+  // Bytes that are no UTF-8 and control characters never reach a file.
+  EXPECT_EQ(Build(TwoColumns, {"YTitle=a\x01"
+                               "b\xFF"})
+                .YTitle,
+            "a\uFFFDb\uFFFD");
+
+  const std::string help = SettingsHelp();
+  for (const char* part : {"  ShowNames ", "  GroupCaptions ", "  Legend ", "none | inside | right",
+                           "(default none)", "  YTitle ", "  XTitle "})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+// A session written before the names existed does not name ShowNames: it opens with names
+// off, whatever names its data carry, and reproduces its figure.
+TEST(Assignments, SessionWithoutShowNamesOpensWithNamesOff) {
+  TGroupDataSets data;
+  data.ParseText(TwoColumns);
+  const TLayoutContext ctx;
+  TPanelModel m = BuildRenderModel(data, {}, ctx);
+  ASSERT_TRUE(m.Panel.ShowNames);
+  std::string text = WriteSession(TSession{TwoColumns, FullStop, m.Panel});
+  const std::string line = "\"ShowNames\": true,";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, line.size());
+  const TSession back = ReadSession(text);
+  EXPECT_FALSE(back.Panel.ShowNames);
+  EXPECT_FALSE(BuildSessionModel(back.Panel, data, {}, ctx).Settings.ShowNames);
+  // Written by this version, the choice is kept.
+  EXPECT_TRUE(ReadSession(WriteSession(TSession{TwoColumns, FullStop, m.Panel})).Panel.ShowNames);
+}
+
 TEST_F(Builder, RangeGoesThroughTheEditTextsInTheChosenFormat) {
   // A range whose "%g" texts are shorter than the doubles behind them.
   const std::string text = "A\n0.1\n0.7\n";
@@ -441,6 +511,7 @@ TEST(Assignments, EverySettingInHelpSetAndSession) {
     EXPECT_NE(help.find("  " + row.HelpName + " "), std::string::npos) << row.Name;
     EXPECT_FALSE(row.AccessibleName.empty()) << row.Name;
     EXPECT_FALSE(row.Component.empty()) << row.Name;
+    TPanelModel m = BuildRenderModel(data, {}, ctx);
     std::string value;
     switch (row.Kind) {
       case TControlKind::SizeEdit:
@@ -453,19 +524,25 @@ TEST(Assignments, EverySettingInHelpSetAndSession) {
         value = FormatGeneral15(BarInfo(row.Bar).Max);
         break;
       case TControlKind::Check:
-        value = row.Default == "true" ? "false" : "true";
+        // From the value after the paste, which the data may have changed (ShowNames).
+        value = std::get<bool>(GetValue(row, m.Panel)) ? "false" : "true";
         break;
       case TControlKind::Colour:
         value = "#FF123456";
         break;
-      case TControlKind::ItemList:
-        value = std::to_string((std::stoi(row.Default) + 1) % static_cast<int>(row.Items.size()));
+      case TControlKind::ItemList: {
+        const size_t item = static_cast<size_t>(std::stoi(row.Default) + 1) % row.Items.size();
+        // A list with short names is set and written back by them.
+        value = row.Keys.empty() ? std::to_string(item) : row.Keys[item];
         break;
+      }
       case TControlKind::TextList:
         value = row.Items.front() == row.Default ? row.Items.back() : row.Items.front();
         break;
+      case TControlKind::TextEdit:
+        value = "Length (\u00B5m) | <&> \"q\"";
+        break;
     }
-    TPanelModel m = BuildRenderModel(data, {}, ctx);
     const TControlValue before = GetValue(row, m.Panel);
     SetByName(m, {row.Name, value}, {data, ctx});
     EXPECT_NE(GetValue(row, m.Panel), before) << row.Name << "=" << value;

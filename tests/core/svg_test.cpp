@@ -308,6 +308,60 @@ TEST(SvgDocument, TextsAreEscapedForTheirPlace) {
       << doc;
 }
 
+// Names, captions, legend and titles: one rule per class in use, the anchor in the rule (not
+// in an attribute, which some renderers let override the class's font), turned texts turned
+// about their anchor, the image as wide as the layout made it.
+TEST(SvgDocument, TextsThatExplainTheFigure) {
+  TPlotSettings s = BaseSettings();
+  s.FontName = "Helvetica";
+  s.FontSize = 10;
+  s.TickLineWidth = 1.5f;
+  TDrawElements e;
+  e.Width = 1134;
+  e.AddText(AxisStyle, "Length (\xC2\xB5m)", 32, 400, TTextAlign::Middle, -90);
+  e.AddText(NameStyle, "Control", 200, 700, TTextAlign::Middle);
+  e.AddText(NameStyle, "\xCE\x94\xCE\xBB <&>", 300.5, 700, TTextAlign::End, -45);
+  e.AddLine(CaptionStyle, 150, 730, 350, 730);
+  e.AddText(CaptionStyle, "Vehicle|<b>", 250, 750, TTextAlign::Middle);
+  e.AddText(LegendStyle, "\xE5\xAF\xB9\xE7\x85\xA7", 1000, 300, TTextAlign::Start);
+  const std::string doc = Document(e, 1, s);
+  const std::string rule = " {font-family: Helvetica; fill: #000000; font-size: 20px; ";
+  for (const std::string& line : std::vector<std::string>{
+           "width=\"1134\" height=\"800\">\r\n",
+           "    .axis-label" + rule +
+               "text-anchor: middle; }\r\n"
+               "    .name-label" +
+               rule +
+               "text-anchor: middle; }\r\n"
+               "    .name-label-end" +
+               rule +
+               "text-anchor: end; }\r\n"
+               "    .caption-label" +
+               rule +
+               "text-anchor: middle; }\r\n"
+               "    .legend-label" +
+               rule +
+               "text-anchor: start; }\r\n"
+               "    .caption-line {stroke: #000000; stroke-width: 0.75; stroke-linecap: butt;}\r\n"
+               "  </style>\r\n",
+           std::string("  <text x=\"32\" y=\"406.25\" transform=\"rotate(-90 32 400)\" "
+                       "class=\"axis-label\">Length (\xC2\xB5m)</text>\r\n"),
+           std::string("  <text x=\"200\" y=\"706.25\" class=\"name-label\">Control</text>\r\n"),
+           std::string("  <text x=\"300.5\" y=\"706.25\" transform=\"rotate(-45 300.5 700)\" "
+                       "class=\"name-label-end\">\xCE\x94\xCE\xBB &lt;&amp;&gt;</text>\r\n"),
+           std::string("  <line x1=\"150\" y1=\"730\" x2=\"350\" y2=\"730\" "
+                       "class=\"caption-line\" />\r\n"),
+           std::string("class=\"caption-label\">Vehicle|&lt;b&gt;</text>\r\n"),
+           std::string("class=\"legend-label\">\xE5\xAF\xB9\xE7\x85\xA7</text>\r\n"),
+       })
+    EXPECT_NE(doc.find(line), std::string::npos) << line << "\n" << doc;
+  // No text attribute of its own: the classes carry the anchors.
+  EXPECT_EQ(doc.find("text-anchor=\""), std::string::npos);
+  // Labels off: texts take no rule (and the layout makes none).
+  s.FontName = "None";
+  EXPECT_EQ(Document(e, 1, s).find("-label {"), std::string::npos);
+}
+
 TEST(SvgDocument, BytesAreUtf8WithCrLfAndNoFinalLineEnd) {
   TGroupDataSets data;
   data.ParseText("A\tB\n1\t2\n3\t5\n", FullStop);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/annotations.h"
 #include "core/chart/labels.h"
 #include "core/chart/layout.h"
 #include "core/files/svg.h"
@@ -237,26 +238,38 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
     const int labelsEnd = static_cast<int>(
         (static_cast<float>(LabelWidth(s, LabelDecimals(s), ctx)) + s.Margin - s.LabelGap / 2) *
         scale);
+    // QtSvg ignores the dy of a tspan, so in its drawing a raised exponent sits on the baseline:
+    // the top of the labels' ink may lie lower by that rise.
+    TDrawElements elements;
+    DataToDrawElements(data, s, elements, ctx);
+    const bool exponents = std::any_of(elements.Items.begin(), elements.Items.end(),
+                                       [](const TDrawElement& e) { return !e.Exponent.empty(); });
+    const double topSlack =
+        LabelSlackY +
+        (exponents ? ExponentRise * LabelFontFactor * static_cast<double>(s.FontSize) * scale : 0);
     const Comparison labels = Compare(raster, svg, QRect(0, 0, labelsEnd, raster.height()));
     ASSERT_GT(labels.inkA.width(), 20);
     EXPECT_NEAR(labels.inkA.left(), labels.inkB.left(), LabelSlackX);
     EXPECT_NEAR(labels.inkA.right(), labels.inkB.right(), LabelSlackX);
-    EXPECT_NEAR(labels.inkA.top(), labels.inkB.top(), LabelSlackY);
+    EXPECT_NEAR(labels.inkA.top(), labels.inkB.top(), topSlack);
     EXPECT_NEAR(labels.inkA.bottom(), labels.inkB.bottom(), LabelSlackY);
 
     // The X axis labels under the plot, placed by the same two rules, are compared as the
     // label column is.
     int plotEnd = raster.height();
     if (const double room = XAxisRoom(data, s); room > 0) {
-      plotEnd = static_cast<int>((static_cast<double>(s.Height) - s.Margin - room + s.TickLength) *
+      // Below the tick marks with their square caps.
+      plotEnd = static_cast<int>((static_cast<double>(s.Height) - s.Margin - room + s.TickLength +
+                                  s.TickLineWidth) *
                                  scale) +
                 1;
       const Comparison xLabels =
-          Compare(raster, svg, QRect(labelsEnd, plotEnd, raster.width(), raster.height()));
+          Compare(raster, svg,
+                  QRect(labelsEnd, plotEnd, raster.width() - labelsEnd, raster.height() - plotEnd));
       ASSERT_GT(xLabels.inkA.width(), 20);
       EXPECT_NEAR(xLabels.inkA.left(), xLabels.inkB.left(), LabelSlackX + 2);
       EXPECT_NEAR(xLabels.inkA.right(), xLabels.inkB.right(), LabelSlackX + 2);
-      EXPECT_NEAR(xLabels.inkA.top(), xLabels.inkB.top(), LabelSlackY);
+      EXPECT_NEAR(xLabels.inkA.top(), xLabels.inkB.top(), topSlack);
       EXPECT_NEAR(xLabels.inkA.bottom(), xLabels.inkB.bottom(), LabelSlackY);
     }
     const Comparison plot =
@@ -466,6 +479,102 @@ TEST(PdfAgreement, EveryLabelFontAndScriptIsEmbeddedTextThatAgreesWithTheRaster)
       EXPECT_NEAR(a.Box.right(), b.Box.right(), 2);
       EXPECT_NEAR(a.Box.top(), b.Box.top(), 2);
       EXPECT_NEAR(a.Box.bottom(), b.Box.bottom(), 2);
+    }
+  }
+}
+
+// Names (level and turned), captions with their lines, a legend on each side and both axis
+// titles, in Latin, Greek and CJK: the raster painter, the SVG (through QtSvg) and the PDF
+// (through poppler) put each text's ink in the same place, and the PDF gives every text back
+// whole.
+TEST(TextsAgreement, NamesCaptionsLegendAndTitlesStandAlikeInEveryOutput) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+  QtTextMeasurer measurer;
+  const TLayoutContext ctx{&measurer, 1.0, FullStop};
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct TextsChart {
+    const char* name;
+    std::string input;
+    int width;
+    TLegendPlace legend;
+  };
+  const std::vector<TextsChart> charts = {
+      {"level names, captions, legend right",
+       MakeInput({"Nucleus",
+                  "\xCE\x9A\xCE\xB5\xCE\xBD\xCF\x84\xCF\x81\xCE\xBF\xCF\x83\xCF\x8E\xCE"
+                  "\xBC\xCE\xB1\xCF\x84\xCE\xB1",
+                  "Nucleus",
+                  "\xCE\x9A\xCE\xB5\xCE\xBD\xCF\x84\xCF\x81\xCE\xBF\xCF\x83\xCF\x8E\xCE\xBC\xCE"
+                  "\xB1\xCF\x84\xCE\xB1"},
+                 {}, 2, 6, 30),
+       900, TLegendPlace::Right},
+      {"turned names, legend inside",
+       MakeInput({"\xE5\xAF\xB9\xE7\x85\xA7\xE7\xBB\x84\xE5\xAF\xB9\xE7\x85\xA7", "Treated cells",
+                  "\xE5\xAF\xB9\xE7\x85\xA7\xE7\xBB\x84\xE5\xAF\xB9\xE7\x85\xA7", "Treated cells"},
+                 {}, 2, 6, 30),
+       420, TLegendPlace::Inside},
+  };
+  int index = 0;
+  for (const TextsChart& chart : charts) {
+    SCOPED_TRACE(chart.name);
+    TGroupDataSets data;
+    data.ParseText(chart.input);
+    TPlotSettings s = WindowDefaultSettings();
+    s.BackgroundColor = 0xFFFFFFFFu;
+    s.FontSize = 10;
+    s.LowY = -20, s.HighY = 50, s.YStep = 10;
+    s.Width = chart.width;
+    s.ShowNames = true;
+    s.GroupCaptions = "Vehicle|\xE8\x8D\xAF\xE7\x89\xA9 <&>";
+    s.Legend = chart.legend;
+    s.YTitle = "Length (\xC2\xB5m) \xC2\xB1 SD";
+    TDrawElements elements;
+    DataToDrawElements(data, s, elements, ctx);
+
+    QImage raster;
+    DrawToBitmap(data, s, raster, 0xFFFFFFFFu, 2.0, LabelFontFactor, ctx);
+    raster = raster.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(raster.width(), 2 * elements.Width);
+    const QImage svg =
+        RenderSvg(data, s, ctx, raster.size()).convertToFormat(QImage::Format_ARGB32);
+    const QString file = dir.filePath(QStringLiteral("texts%1.pdf").arg(index++));
+    SavePdfFile(data, s, file.toStdString(), ctx);
+    EXPECT_TRUE(Poppler("qpdf", {"--check", file})
+                    .contains(QStringLiteral("No syntax or stream encoding errors")));
+    ASSERT_NE(Poppler("pdftoppm", {"-r", "192", "-png", "-singlefile", file, dir.filePath("page")}),
+              QStringLiteral("FAILED"));
+    const QImage pdf = QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(pdf.size(), raster.size());
+    const QString text = Poppler("pdftotext", {file, "-"});
+
+    const double lh = measurer.LineHeight(s.FontName, 2 * s.FontSize);
+    int turned = 0, texts = 0;
+    for (const TDrawElement& e : elements.Items) {
+      if (e.Kind != TDrawElementKind::dkText || e.Index == TickStyle) continue;
+      SCOPED_TRACE(e.Text);
+      ++texts;
+      if (e.Angle != 0 && e.Angle != -90) ++turned;
+      EXPECT_TRUE(text.contains(QString::fromStdString(e.Text))) << text.toStdString();
+      // The text's box, at scale 2, a little larger.
+      const double w = measurer.TextWidth(s.FontName, 2 * s.FontSize, e.Text);
+      const int align = e.Align == TTextAlign::Start ? 0 : e.Align == TTextAlign::Middle ? 1 : 2;
+      const TTextExtent x = TurnedTextExtent(w, lh, align, e.Angle);
+      const QRect box(static_cast<int>(2 * (e.X1 + x.Left)) - 2,
+                      static_cast<int>(2 * (e.Y1 + x.Top)) - 2,
+                      static_cast<int>(2 * (x.Right - x.Left)) + 4,
+                      static_cast<int>(2 * (x.Bottom - x.Top)) + 4);
+      const TInk a = InkOf(raster, box), b = InkOf(svg, box), c = InkOf(pdf, box);
+      ASSERT_GT(a.Darkness, 1000.0);
+      for (const TInk* other : {&b, &c}) {
+        EXPECT_NEAR(other->Darkness / a.Darkness, 1.0, 0.15) << "the same glyphs at the same size";
+        EXPECT_NEAR(a.Centre.x(), other->Centre.x(), 3);
+        EXPECT_NEAR(a.Centre.y(), other->Centre.y(), 3);
+      }
+    }
+    EXPECT_GE(texts, 8);
+    if (chart.legend == TLegendPlace::Inside) {
+      EXPECT_GE(turned, 4) << "the names turn";
     }
   }
 }

@@ -23,6 +23,7 @@
 
 #include "core/chart/axis.h"
 #include "core/chart/labels.h"
+#include "core/chart/layout.h"
 #include "core/files/svg.h"
 #include "core/panel/panel_rules.h"
 #include "core/panel/settings_by_name.h"
@@ -70,7 +71,7 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QWidget* last = form.Controls().loSymbolMinGap;
+  const QWidget* last = form.Controls().loXTitle;
   QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
            form.Controls().lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
@@ -895,6 +896,7 @@ class PanelBehaviourTests : public WindowFixture {
 
   void clickOnTheChartReadsTheValue() {
     TForm1& f = *form;
+    f.Controls().cbShowNames->setChecked(false);  // the plot area between the margins
     const QRectF picture = f.Controls().imPlot->PictureRect();
     QVERIFY(!picture.isEmpty());
     const double h = f.Settings().Height;
@@ -913,6 +915,66 @@ class PanelBehaviourTests : public WindowFixture {
       QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, QPoint(0, middle.y()));
       QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
     }
+    // Names under the columns raise the plot's bottom: its bottom still reads the low end.
+    f.Controls().cbShowNames->setChecked(true);
+    TDrawElements drawn;
+    DataToDrawElements(f.Data(), f.Settings(), drawn, f.LayoutContext());
+    QVERIFY(drawn.PlotBottom < h - f.Settings().Margin - 10);
+    const QRectF named = f.Controls().imPlot->PictureRect();
+    const QPoint bottom(static_cast<int>(named.center().x()),
+                        static_cast<int>(named.top() + drawn.PlotBottom / h * named.height()));
+    QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, bottom);
+    const double value =
+        ValueAtPictureRow(f.Settings(), (bottom.y() - named.top()) / named.height() * h,
+                          drawn.PlotTop, drawn.PlotBottom);
+    QCOMPARE(f.Controls().lbMessage->text(), QString::fromStdString(ValueMessage(value, FullStop)));
+    QVERIFY(std::fabs(value - f.Settings().LowY) < 160.0 / 500 * h / named.height() + 1e-9);
+  }
+
+  // Names, captions, legend and titles: set in the panel, drawn, and undone like any control.
+  void explainingTexts() {
+    TForm1& f = *form;
+    // The sample has a name row: names are on after the paste that starts the window.
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    QVERIFY(f.Settings().ShowNames);
+    const int widthBefore = f.Bitmap().width();
+    f.Controls().cbShowNames->setChecked(false);
+    QVERIFY(!f.Settings().ShowNames);
+    f.Undo();
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    QVERIFY(f.Settings().ShowNames);
+
+    TEditBox* title = f.Controls().edYTitle;
+    title->setFocus();
+    QTest::keyClicks(title, QString::fromUtf8("Length (µm)"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(QString::fromStdString(f.Settings().YTitle), QString::fromUtf8("Length (µm)"));
+    f.Controls().edGroupCaptions->SetText(QStringLiteral("Vehicle|Drug|<&>"));
+    QCOMPARE(f.Settings().GroupCaptions, std::string("Vehicle|Drug|<&>"));
+    // The sample has no numeric X axis: its X title cannot be typed, only kept.
+    QVERIFY(!f.Controls().edXTitle->isEnabled());
+    f.Controls().edXTitle->SetText(QStringLiteral("Dose"));
+    QCOMPARE(f.Settings().XTitle, std::string("Dose"));
+
+    // A legend right of the chart widens the picture; inside it does not.
+    f.Controls().cbLegend->setCurrentIndex(1);
+    QCOMPARE(f.Settings().Legend, TLegendPlace::Inside);
+    QCOMPARE(f.Bitmap().width(), widthBefore);
+    f.Controls().cbLegend->setCurrentIndex(2);
+    QCOMPARE(f.Settings().Legend, TLegendPlace::Right);
+    QVERIFY(f.Bitmap().width() > widthBefore);
+    QCOMPARE(f.Settings().Width * f.LayoutContext().ScreenScale, static_cast<double>(widthBefore));
+    f.Undo();
+    QCOMPARE(f.Controls().cbLegend->currentIndex(), 1);
+    QCOMPARE(f.Bitmap().width(), widthBefore);
+
+    // Pasted data without a name row show no names; with one, names return.
+    Paste(f, "1\t3\n2\t4\n");
+    QVERIFY(!f.Controls().cbShowNames->isChecked());
+    Paste(f, "Control\tTreated\n1\t3\n2\t4\n");
+    QVERIFY(f.Controls().cbShowNames->isChecked());
+    Paste(f, "Control\tTreated\nX:1\tX:2\n1\t3\n2\t4\n");
+    QVERIFY(f.Controls().edXTitle->isEnabled());
   }
 
   void hidingAndPresetsDrawOnce() {

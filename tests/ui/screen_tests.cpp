@@ -65,10 +65,10 @@ class ScreenTests : public QObject {
     QVERIFY(status.top() >= scroll->mapTo(&f, QPoint(0, scroll->height())).y());
     QVERIFY(status.width() >= f.width() - 16);
     // The last row can be brought into view.
-    scroll->ensureWidgetVisible(f.Controls().loSymbolMinGap, 0, 0);
+    scroll->ensureWidgetVisible(f.Controls().loXTitle, 0, 0);
     QApplication::processEvents();
-    const QRect inViewport(f.Controls().loSymbolMinGap->mapTo(scroll->viewport(), QPoint(0, 0)),
-                           f.Controls().loSymbolMinGap->size());
+    const QRect inViewport(f.Controls().loXTitle->mapTo(scroll->viewport(), QPoint(0, 0)),
+                           f.Controls().loXTitle->size());
     QVERIFY2(scroll->viewport()->rect().contains(inViewport), "the last row cannot be reached");
     // Where everything fits, nothing scrolls.
     if (available >= 1400) QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
