@@ -132,7 +132,8 @@ std::vector<TOptionSpec> RenderOptions() {
       {{"quiet"},
        "",
        "no notice on standard error (rows the parser left out, a text encoding other than "
-       "UTF-8, a CSV quote never closed)"},
+       "UTF-8, a CSV quote never closed, points outside the Y range, columns cut, swarms "
+       "wider than their column, tick labels thinned out)"},
       {{"h", "help"}, "", "this text"},
   };
 }
@@ -287,7 +288,7 @@ int Render(const TRenderArgs& args) {
   const TPanelModel model = input.Panel ? BuildSessionModel(*input.Panel, data, args.Actions, ctx)
                                         : BuildRenderModel(data, args.Actions, ctx);
   const TPlotSettings& settings = model.Settings;
-  const std::string drawingNotice = DrawingNotice(data, settings, input.Format);
+  const std::string drawingNotice = DrawingNotice(settings, input.Format);
   if (!drawingNotice.empty())
     std::cerr << "pellmark render: " << TerminalSafe(drawingNotice) << '\n';
   // A session may name a font this machine does not have; the chart is drawn all the same.
@@ -308,6 +309,10 @@ int Render(const TRenderArgs& args) {
   // when a session is written).
   std::optional<TSession> session;
   if (kind == TImageFormat::Session) session = TSession{input.Text, input.Format, model.Panel};
+  // What the drawing leaves out or spills over, from the layout that draws it (a session file
+  // draws nothing and says nothing).
+  TNotices notices;
+  ctx.Notices = &notices;
   TChartJob job{data, settings, ctx};
   job.Dpi = dpi;
   job.Session = session ? &*session : nullptr;
@@ -317,9 +322,14 @@ int Render(const TRenderArgs& args) {
       SaveChart(output, kind, job, stream ? TSaveTarget::Stream : TSaveTarget::File);
   for (const std::string& notice : pdfNotices)
     std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
-  if (!args.Quiet)
+  if (!args.Quiet) {
     for (const std::string& notice : {input.Notice, ParseReportMessage(data.Report)})
       if (!notice.empty()) std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
+    // A setting that cannot be drawn was said above, --quiet or not.
+    for (const TNotice& notice : notices.Items())
+      if (notice.Kind != TNoticeKind::SettingNotDrawn)
+        std::cerr << "pellmark render: " << TerminalSafe(notice.Text) << '\n';
+  }
   return 0;
 }
 #endif

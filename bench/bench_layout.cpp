@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "core/chart/axis.h"
@@ -13,6 +14,7 @@
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 #include "core/data/sample.h"
+#include "core/files/svg.h"
 
 namespace {
 
@@ -161,6 +163,55 @@ void BM_Layout10x100000Restyle(benchmark::State& state) {
   state.counters["packed"] = static_cast<double>(packs.PackCount());
 }
 BENCHMARK(BM_Layout10x100000Restyle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four columns of 10,000 normal values written as SVG (layout included), as `pellmark render`
+// writes them. Arg 0: the default width, where the swarms spill over their columns and out of
+// the picture (clipped, the invisible symbols left out); arg 1: symbols of size 1 that all fit,
+// so that only the checks for spills and the notices are added. Target: within 5 % of the time
+// before the clip and the notices (arg 1).
+struct TSvgChart {
+  TGroupDataSets Data;
+  TPlotSettings Settings = WindowDefaultSettings();
+  THalfSizeMeasurer Measurer;
+  TLayoutContext Ctx;
+
+  explicit TSvgChart(bool smallSymbols) {
+    Ctx.Measurer = &Measurer;
+    std::mt19937 rng(4);
+    std::normal_distribution<double> normal(10, 2);
+    std::string text = "A\tB\tA\tB\n";
+    char cell[32];
+    for (int r = 0; r < 10000; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        std::snprintf(cell, sizeof cell, "%s%.2f", c ? "\t" : "", normal(rng) + c);
+        text += cell;
+      }
+      text += '\n';
+    }
+    Data.ParseText(text);
+    AutoRange(Data, Settings.LowY, Settings.HighY, Settings.YStep);
+    int32_t allowance = 0;
+    Settings.Width = DefaultWidth(Settings, Data, Ctx, allowance);
+    Settings.Height = 800;
+    if (smallSymbols) {
+      for (TSubgroupDataSetsStyle& style : Settings.SubgroupStyles) style.Size = 1;
+      Settings.SymbolLineWidth = 0.5f;
+    }
+  }
+};
+
+void BM_Svg4x10000(benchmark::State& state) {
+  const TSvgChart chart(state.range(0) == 1);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream out;
+    WriteSvgDocument(chart.Data, chart.Settings, out, chart.Ctx);
+    bytes = out.str().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Svg4x10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,14 @@ double QtTextMeasurer::TextWidth(const std::string& family, double pixelSize,
   return cache_->MetricsFor(family, pixelSize).horizontalAdvance(QString::fromStdString(text));
 }
 
+double QtTextMeasurer::DigitHeight(const std::string& family, double pixelSize) const {
+  if (!(pixelSize > 0)) return 0.0;
+  // The ink of all ten digits: figures that hang below the baseline count too.
+  return cache_->MetricsFor(family, pixelSize)
+      .tightBoundingRect(QStringLiteral("0123456789"))
+      .height();
+}
+
 double QtTextMeasurer::LineHeight(const std::string& family, double pixelSize) const {
   if (!(pixelSize > 0)) return 0.0;
   // The raster painter centres a line of this height on a label's anchor.

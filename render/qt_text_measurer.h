@@ -38,6 +38,7 @@ class QtTextMeasurer final : public ITextMeasurer {
 
   double TextWidth(const std::string& family, double pixelSize,
                    const std::string& text) const override;
+  double DigitHeight(const std::string& family, double pixelSize) const override;
   double LineHeight(const std::string& family, double pixelSize) const override;
 
  private:

@@ -21,7 +21,8 @@
 namespace pellmark {
 
 bool NeedsStyle(TStyleKey& key, const TDrawElement& e) {
-  if (e.Kind == TDrawElementKind::dkGroupBegin || e.Kind == TDrawElementKind::dkGroupEnd)
+  if (e.Kind == TDrawElementKind::dkGroupBegin || e.Kind == TDrawElementKind::dkGroupEnd ||
+      e.Kind == TDrawElementKind::dkClipBegin || e.Kind == TDrawElementKind::dkClipEnd)
     return false;
   if (e.Index == key.Index && e.Kind == key.Kind) return false;
   key = {e.Index, e.Kind};
@@ -103,11 +104,19 @@ class TChartPainter {
         DrawSymbol(e);
         break;
       case TDrawElementKind::dkBox:
+      case TDrawElementKind::dkBoxFill:
+      case TDrawElementKind::dkBoxOutline:
         // The corners may come in any order; a rectangle with negative height draws nothing.
         painter_.drawRect(QRectF(QPointF(e.X1, e.Y1), QPointF(e.X2, e.Y2)).normalized());
         break;
       case TDrawElementKind::dkText:
         DrawLabel(e);
+        break;
+      case TDrawElementKind::dkClipBegin:
+        BeginClip(e);
+        break;
+      case TDrawElementKind::dkClipEnd:
+        EndClip();
         break;
       default:
         break;
@@ -182,8 +191,44 @@ class TChartPainter {
         SetStroke(s.ColumnLineWidth, style->BoxColor);
         SetFill(s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor);
         break;
+      case TDrawElementKind::dkBoxFill:
+        SetStroke(0, 0);
+        SetFill(s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor);
+        break;
+      case TDrawElementKind::dkBoxOutline:
+        SetStroke(s.ColumnLineWidth, style->BoxColor);
+        SetFill(0);
+        break;
       default:
         break;
+    }
+  }
+
+  // The clip rectangle in whole device pixels: symbols blitted as sprites and shapes painted
+  // directly are then cut at the same pixel edge, so sprites stay usable inside it.
+  void BeginClip(const TDrawElement& e) {
+    LeaveDeviceSpace();
+    const QRectF device =
+        base_.mapRect(QRectF(QPointF(e.X1, e.Y1), QPointF(e.X2, e.Y2)).normalized());
+    const QRect pixels(QPoint(static_cast<int>(std::lround(device.left())),
+                              static_cast<int>(std::lround(device.top()))),
+                       QPoint(static_cast<int>(std::lround(device.right())) - 1,
+                              static_cast<int>(std::lround(device.bottom())) - 1));
+    painter_.setWorldTransform(QTransform());
+    clipBefore_ = painter_.hasClipping();
+    if (clipBefore_) regionBefore_ = painter_.clipRegion();
+    painter_.setClipRect(pixels, clipBefore_ ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter_.setWorldTransform(base_);
+  }
+
+  void EndClip() {
+    LeaveDeviceSpace();
+    if (clipBefore_) {
+      painter_.setWorldTransform(QTransform());
+      painter_.setClipRegion(regionBefore_);
+      painter_.setWorldTransform(base_);
+    } else {
+      painter_.setClipping(false);
     }
   }
 
@@ -350,6 +395,8 @@ class TChartPainter {
   const QTransform base_;
   const bool spritesUsable_;
   bool inDeviceSpace_ = false;
+  bool clipBefore_ = false;
+  QRegion regionBefore_;
   std::vector<TSprites> sprites_;
   TStyleKey key_;
   double strokeWidth_ = 0;

@@ -75,7 +75,8 @@ class TStatusAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   explicit TStatusAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value || t == QAccessible::Description) return Message();
+    if (t == QAccessible::Value) return Message();
+    if (t == QAccessible::Description) return static_cast<const TStatusLabel*>(widget())->Details();
     return QAccessibleWidget::text(t);
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
@@ -132,11 +133,21 @@ QString TStatusLabel::ShownText() const {
   return fontMetrics().elidedText(OneLine(text()), Qt::ElideRight, contentsRect().width());
 }
 
+void TStatusLabel::SetMessage(const QString& message, const QString& details) {
+  detailsOf_ = message;
+  details_ = details;
+  setText(message);
+}
+
+QString TStatusLabel::Details() const {
+  return !details_.isEmpty() && text() == detailsOf_ ? details_ : text();
+}
+
 bool TStatusLabel::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QLabel::event(event);
-  // The whole message, only where the line cuts it.
-  if (ShownText() != OneLine(text()))
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+  // The whole message, only where the line cuts it or where it stands for more.
+  if (ShownText() != OneLine(text()) || Details() != text())
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Details(), this);
   else
     QToolTip::hideText();
   return true;

@@ -130,10 +130,18 @@ class TStatusLabel : public QLabel {
   explicit TStatusLabel(QWidget* parent = nullptr);
   // The message as painted: one line, cut to the width.
   QString ShownText() const;
+  // Shows message with the longer text it stands for (one item a line), which the tooltip and
+  // the accessible description give while the message is shown.
+  void SetMessage(const QString& message, const QString& details);
+  // The longer text of the message shown, or the message itself.
+  QString Details() const;
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString details_, detailsOf_;  // the longer text, and the message it belongs to
 };
 
 // A label that reports double clicks, and takes the keyboard's and assistive tools' way to

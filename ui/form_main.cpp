@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -285,10 +286,10 @@ void TForm1::RunRule(const std::function<TRuleResult(TPanelModel&, const TPanelE
     ApplyEnabling(*this, PanelEnabling(FModel.Settings, FData.IsXMode()));
   }
   if (!result.Message.empty()) lbMessage->setText(Q(result.Message));
+  // The step's own message answers what the user just did; the drawing's notice waits in the
+  // status line's tooltip until a step has nothing to say.
+  if (!result.Message.empty() && result.Redraw) FStepMessage = true;
   if (result.Redraw) DrawPlot();
-  // The rule's message and what the chart cannot show both stay readable.
-  if (!result.Message.empty() && !FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
-    lbMessage->setText(Q(result.Message) + QStringLiteral("; ") + FDrawingNotice);
 }
 
 void TForm1::DrawPlot() {
@@ -303,6 +304,7 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
+  QStringList texts;
   {
     TDrawElements elements;
     DataToDrawElements(FData, FModel.Settings, elements, FContext);
@@ -312,11 +314,18 @@ void TForm1::DrawPlot() {
     FPlotTop = elements.PlotTop;
     FPlotBottom = elements.PlotBottom;
     FPictureHeight = ImageHeight(elements, FModel.Settings);
+    for (const std::string& text : elements.Notices.Texts()) texts << Q(text);
   }
-  // A setting that cannot be drawn says so; the note goes once the chart draws as set.
-  const QString notice = Q(DrawingNotice(FData, FModel.Settings, FContext.Format));
-  if (!notice.isEmpty())
-    lbMessage->setText(notice);
+  // What the chart leaves out or cannot draw as set says so, the most important first; the
+  // note goes once the chart draws everything as set.
+  const QString notice = texts.isEmpty() ? QString() : texts.front();
+  const bool stepMessage = FStepMessage;
+  FStepMessage = false;
+  if (!notice.isEmpty() && stepMessage)
+    lbMessage->SetMessage(lbMessage->text(),
+                          lbMessage->text() + QLatin1Char('\n') + texts.join(QLatin1Char('\n')));
+  else if (!notice.isEmpty())
+    lbMessage->SetMessage(notice, texts.join(QLatin1Char('\n')));
   else if (!FDrawingNotice.isEmpty() && lbMessage->text() == FDrawingNotice)
     lbMessage->clear();
   FDrawingNotice = notice;
@@ -516,8 +525,10 @@ void TForm1::DataChanged() {
 void TForm1::ShowDataViews() {
   ParseInput();
   // Rows the parser set aside are named, so that no measurement disappears unnoticed.
-  if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty())
+  if (const std::string notice = ParseReportMessage(FData.Report); !notice.empty()) {
     lbMessage->setText(Q(notice));
+    FStepMessage = true;  // before what the drawing leaves out
+  }
 
   QString summary;
   for (const std::string& line : WriteSummary(FData, FContext.Format)) {

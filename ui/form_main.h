@@ -53,25 +53,29 @@ struct TFormControls {
   QWidget* loPlot;
   TChartImage* imPlot;
   TInputHolder* memoInput;  // the input text, never shown
-  QLabel* lbMessage;
+  TStatusLabel* lbMessage;
   TSharedColorList* ccbShared;
 
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
-      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loSymbolMinGap,
-      *loNames, *loGroupCaptions, *loYTitle, *loXTitle, *loScales, *loXAxis;
+      *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loWideSwarms,
+      *loPacking, *loMarksOverPoints, *loSymbolMinGap, *loNames, *loGroupCaptions, *loYTitle,
+      *loXTitle, *loScales;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
-      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbSymbolMinGap, *lbLegend,
-      *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbYScale, *lbTickLabels, *lbXScale;
+      *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbWideSwarms, *lbPacking,
+      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbYScale, *lbTickLabels,
+      *lbXScale;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbLegend, *cbYScale, *cbTickLabels, *cbXScale;
+  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbYScale, *cbTickLabels,
+      *cbXScale;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbXAxis, *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
-      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbShowNames;
+      *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbMarksOverPoints,
+      *cbShowNames;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -263,7 +267,7 @@ class TForm1 : public QWidget, private TFormControls {
 
   TGroupDataSets FData;
   TPanelModel FModel;      // the panel's values and the settings last read from it
-  QString FDrawingNotice;  // the last note about a setting that could not be drawn
+  QString FDrawingNotice;  // the last note about what the chart could not draw as set
   int32_t FUpdateLock = 0;
   uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
   char FParsedSeparator = 0;              // and with which decimal separator
@@ -276,6 +280,9 @@ class TForm1 : public QWidget, private TFormControls {
   int FDrawCount = 0;
   bool FDrawLater = false;    // a bar is being dragged: draw once the queued events are handled
   bool FDrawPending = false;  // such a draw is on its way
+  // The status line shows a message of the step that draws next, which the drawing's notice
+  // must not replace.
+  bool FStepMessage = false;
   TGridModel* FGridModel = nullptr;
   QString FSaveFolder;              // where the save dialog opens
   QString FSaveFileName;            // the name it holds, without folder

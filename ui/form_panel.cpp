@@ -240,28 +240,20 @@ void TForm1::BuildSettingsPanel() {
     tbSubgroup[k] = track(SubgroupBar(i));
   }
 
+  // The scales: Y, and X with its axis for numeric X positions.
   loScales = row("loScales", 28);
-  lbYScale = label("lbYScale", "Y scale:", 0, 60);
-  cbYScale = combo("cbYScale", 60, 64);
+  lbYScale = label("lbYScale", "Y scale:", 0, 52);
+  cbYScale = combo("cbYScale", 52, 60);
   for (const char* item : {"linear", "log10", "log2"}) cbYScale->addItem(QString::fromUtf8(item));
   cbYScale->setCurrentIndex(d.YScaleItem);
   cbYScale->setToolTip(QStringLiteral("Linear or logarithmic Y axis"));
-  lbTickLabels = label("lbTickLabels", "Ticks:", 132, 44);
-  cbTickLabels = combo("cbTickLabels", 176, 120);
-  for (const char* item : {"as typed", "powers of ten"})
-    cbTickLabels->addItem(QString::fromUtf8(item));
-  cbTickLabels->setCurrentIndex(d.TickLabelItem);
-  cbTickLabels->setToolTip(
-      QStringLiteral("Write long or tiny tick labels as powers of ten, like 1.2×10⁹"));
-
-  loXAxis = row("loXAxis", 28);
-  cbXAxis = check("cbXAxis", "Show X axis", d.XAxis, 0, 4, 120, 20);
-  cbXAxis->setToolTip(QStringLiteral("With numeric X positions: an X axis under the plot"));
-  lbXScale = label("lbXScale", "X scale:", 132, 56);
-  cbXScale = combo("cbXScale", 188, 64);
+  lbXScale = label("lbXScale", "X:", 118, 16);
+  cbXScale = combo("cbXScale", 134, 60);
   for (const char* item : {"linear", "log10"}) cbXScale->addItem(QString::fromUtf8(item));
   cbXScale->setCurrentIndex(d.XScaleItem);
   cbXScale->setToolTip(QStringLiteral("Linear or logarithmic X axis of numeric X positions"));
+  cbXAxis = check("cbXAxis", "Show X axis", d.XAxis, 200, 4, 96, 20);
+  cbXAxis->setToolTip(QStringLiteral("With numeric X positions: an X axis under the plot"));
 
   loSymbolLine = row("loSymbolLine", 28);
   lbSymbolLine = label("lbSymbolLine", "Symbol line width:", 0, 196);
@@ -270,6 +262,36 @@ void TForm1::BuildSettingsPanel() {
   loColumnLine = row("loColumnLine", 28);
   lbColumnLine = label("lbColumnLine", "Column line width:", 0, 196);
   tbColumnLine = track(TBar::ColumnLine);
+
+  // What the chart does with swarms wider than their column and with marks over symbols.
+  loWideSwarms = row("loWideSwarms", 28);
+  lbWideSwarms = label("lbWideSwarms", "Wide swarms:", 0, 96);
+  cbWideSwarms = combo("cbWideSwarms", 96, 136);
+  for (const std::string& item : FindSetting("WideSwarms")->Items) cbWideSwarms->addItem(Q(item));
+  cbWideSwarms->setCurrentIndex(d.WideSwarmsItem);
+  cbWideSwarms->setToolTip(QStringLiteral(
+      "A swarm wider than its column: spread over the neighbours, or narrowed to fit its column"));
+
+  loPacking = row("loPacking", 28);
+  lbPacking = label("lbPacking", "Packing:", 0, 96);
+  cbPacking = combo("cbPacking", 96, 136);
+  for (const std::string& item : FindSetting("Packing")->Items) cbPacking->addItem(Q(item));
+  cbPacking->setCurrentIndex(d.PackingItem);
+  cbPacking->setToolTip(QStringLiteral(
+      "Keep the symbol gap within clusters of close values, or between every two symbols"));
+
+  loMarksOverPoints = row("loMarksOverPoints", 28);
+  cbMarksOverPoints =
+      check("cbMarksOverPoints", "Marks over points", d.MarksOverPoints, 0, 4, 136, 20);
+  cbMarksOverPoints->setToolTip(
+      QStringLiteral("Draw error bars, mean lines, medians and boxes over the symbols"));
+  lbTickLabels = label("lbTickLabels", "Ticks:", 136, 40);
+  cbTickLabels = combo("cbTickLabels", 176, 120);
+  for (const char* item : {"as typed", "powers of ten"})
+    cbTickLabels->addItem(QString::fromUtf8(item));
+  cbTickLabels->setCurrentIndex(d.TickLabelItem);
+  cbTickLabels->setToolTip(
+      QStringLiteral("Write long or tiny tick labels as powers of ten, like 1.2×10⁹"));
 
   loSymbolMinGap = row("loSymbolMinGap", 28);
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
@@ -406,9 +428,9 @@ void TForm1::WireEvents() {
   connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
   for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground,
-                       cbColumnFill, cbShowNames})
+                       cbColumnFill, cbMarksOverPoints, cbShowNames})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
-  for (QComboBox* c : {cbErrorBar, cbLegend})
+  for (QComboBox* c : {cbErrorBar, cbWideSwarms, cbPacking, cbLegend})
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/notices.h"
 #include "core/chart/settings.h"
 #include "core/chart/tick_labels.h"
 #include "core/data/datasets.h"
@@ -20,6 +21,12 @@ class ITextMeasurer {
   virtual ~ITextMeasurer() = default;
   virtual double TextWidth(const std::string& family, double pixelSize,
                            const std::string& text) const = 0;
+  // Height of the digits' ink (from baseline to their top) in that font, which decides how
+  // close two tick labels may come. Without font metrics: a typical 0.72 of the size.
+  virtual double DigitHeight(const std::string& family, double pixelSize) const {
+    (void)family;
+    return 0.72 * pixelSize;
+  }
   // The height of one line of text (ascent plus descent). Without font metrics: a typical
   // 1.2 of the size.
   virtual double LineHeight(const std::string& family, double pixelSize) const {
@@ -35,6 +42,9 @@ struct TLayoutContext {
   TFormatSettings Format{};
   TPackCache* Packs = nullptr;  // packed symbols kept between drawings; null: pack afresh
   int PackThreads = 0;          // threads that pack subgroups; 0: one per core
+  // Receives the notices of every drawing made with this context (what it left out or could
+  // not show as set), most important first; null: nobody asks.
+  TNotices* Notices = nullptr;
 };
 
 inline constexpr double LabelFontFactor = 2.0;

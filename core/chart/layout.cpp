@@ -13,6 +13,7 @@
 #include "core/chart/pack_cache.h"
 #include "core/chart/packing.h"
 #include "core/chart/parallel.h"
+#include "core/data/format.h"
 #include "core/data/stats.h"
 
 namespace pellmark {
@@ -100,6 +101,20 @@ double XAxisRoom(const TGroupDataSets& data, const TPlotSettings& settings) {
   if (LabelsEnabled(settings))
     room += settings.LabelGap / 2 + 1.2 * LabelFontFactor * settings.FontSize;
   return room;
+}
+
+void TDrawElements::AddClipBegin(double x1, double y1, double x2, double y2) {
+  SetPoints(Append(*this, TDrawElementKind::dkClipBegin, 0), x1, y1, x2, y2);
+}
+
+void TDrawElements::AddClipEnd() { Append(*this, TDrawElementKind::dkClipEnd, 0); }
+
+void TDrawElements::AddBoxFill(int32_t index, double x1, double y1, double x2, double y2) {
+  SetPoints(Append(*this, TDrawElementKind::dkBoxFill, index), x1, y1, x2, y2);
+}
+
+void TDrawElements::AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2) {
+  SetPoints(Append(*this, TDrawElementKind::dkBoxOutline, index), x1, y1, x2, y2);
 }
 
 int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings) {
@@ -292,17 +307,14 @@ int32_t WidenedWidth(int32_t width, int32_t extra) {
 
 }  // namespace
 
-std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
-                          TFormatSettings fs) {
-  std::vector<std::string> parts;
-  if (std::string general = DrawingNotice(settings, fs); !general.empty())
-    parts.push_back(std::move(general));
+void AddScaleNotices(const TGroupDataSets& data, const TPlotSettings& settings, TNotices& notices) {
   if (settings.YScale != TAxisScale::Linear) {
     const TPositiveExtent extent = PositiveExtent(data);
     if (extent.NonPositive > 0)
-      parts.push_back(
+      notices.Add(
+          TNoticeKind::NotOnLogScale,
           CountText(extent.NonPositive, "value of 0 or less cannot", "values of 0 or less cannot") +
-          " be shown on a log scale");
+              " be shown on a log scale");
     int64_t cut = 0;
     if (!IsBoxPlot(settings.ErrorBarType)) {
       for (const TSubgroupDataSets& sg : data.Subgroups) {
@@ -318,8 +330,9 @@ std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& setti
       }
     }
     if (cut > 0)
-      parts.push_back(CountText(cut, "error bar reaches 0 or less and is cut",
-                                "error bars reach 0 or less and are cut") +
+      notices.Add(TNoticeKind::ErrorBarsCut,
+                  CountText(cut, "error bar reaches 0 or less and is cut",
+                            "error bars reach 0 or less and are cut") +
                       " at the bottom of the log scale");
   }
   if (data.IsXMode() && settings.XScale != TAxisScale::Linear) {
@@ -327,14 +340,20 @@ std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& setti
     for (const TSubgroupDataSets& sg : data.Subgroups)
       if (!(sg.X > 0)) ++hidden;
     if (hidden > 0)
-      parts.push_back(
-          CountText(hidden, "X position of 0 or less cannot", "X positions of 0 or less cannot") +
-          " be shown on a log X scale");
+      notices.Add(TNoticeKind::NotOnLogScale, CountText(hidden, "X position of 0 or less cannot",
+                                                        "X positions of 0 or less cannot") +
+                                                  " be shown on a log X scale");
   }
-  std::string notice;
-  for (const std::string& part : parts) {
+}
+
+std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
+                          TFormatSettings fs) {
+  std::string notice = DrawingNotice(settings, fs);
+  TNotices scale;
+  AddScaleNotices(data, settings, scale);
+  for (const std::string& text : scale.Texts()) {
     if (!notice.empty()) notice += "; ";
-    notice += part;
+    notice += text;
   }
   return notice;
 }
@@ -374,6 +393,26 @@ class TLayout {
     size_t Size;
   };
 
+  // Which of a subgroup's marks a call draws: all of them (under the symbols), or, for marks
+  // over the symbols, the fills of columns and boxes (under) or everything else (over).
+  enum class TMarks { All, Fills, Strokes };
+  // A swarm wider than its column, for the notice.
+  struct TWideSwarm {
+    size_t Subgroup = 0;
+    int Group = -1;  // -1: not known yet (X mode)
+    double Ratio = 0;
+    double Mid = 0, HalfWidth = 0;  // its column
+    size_t Swarm = 0;               // in swarms_
+    bool Covers = false;            // its symbols lie over another swarm's
+    bool RunsOut = false;           // its symbols reach past the plot area's side
+  };
+  // The symbols of one swarm: a run of elements, and their size.
+  struct TSwarmSymbols {
+    size_t First = 0, End = 0;
+    double Radius = 0;
+    double MinX = 0, MaxX = 0;  // the centres' extent across
+  };
+
   void DrawSubgroups();
   // The texts under and beside the plot area are planned before anything is drawn: they
   // take their room from the plot area.
@@ -389,6 +428,10 @@ class TLayout {
   template <class F>
   void ForEachSlotOfGroup(int g, double left, double width, F&& f) const;
   void PackAll();
+  void ClipToPlotArea(size_t first);
+  double SymbolReach(int32_t s) const;
+  void FindSpillingSwarms();
+  void AddNotices();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
   void PlaceSeries();
@@ -398,17 +441,26 @@ class TLayout {
   double XFraction(double x) const;
   void DrawGroup(int g, double left, double width);
   void DrawSeries(int slot, double x0, double xw);
-  void DrawSubgroup(const TSubgroupDataSets& sg, double left, double width);
-  void DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, const std::vector<double>& sorted,
-                   double left, double width, double d2);
+  void DrawSubgroup(const TSubgroupDataSets& sg, int group, double left, double width);
+  void DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
+                   const std::vector<double>& sorted, double left, double width, double d2);
   void DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg, size_t index,
-                         const std::vector<double>& sorted, double left, double width, double d2);
-  void DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count, double mid);
+                         int group, const std::vector<double>& sorted, double left, double width,
+                         double d2);
+  // The marks as one group, or, over the points, their fills before and the rest after the
+  // symbols, each in a group of its own.
+  template <typename Marks, typename Symbols>
+  void MarksAndSymbols(int32_t s, const Marks& marks, const Symbols& symbols);
+  void AddBox(TMarks pass, int32_t s, double x1, double y1, double x2, double y2);
+  void CountColumn(double m);
+  void DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey& key,
+                   const std::vector<double>& sorted, double left, double width);
   size_t IndexOf(const TSubgroupDataSets& sg) const {
     return static_cast<size_t>(&sg - data_.Subgroups.data());
   }
   TPackKey KeyFor(double d2) const {
     TPackKey key;
+    key.Mode = s_.Packing;
     key.D2 = d2;
     key.Hi = frame_.Hi;
     key.Scale = frame_.Scale;
@@ -450,6 +502,11 @@ class TLayout {
   double plotLeft_ = 0;
   double plotWidth_ = 0;
 
+  // Counted while drawing, for the notices.
+  int64_t pointsShown_ = 0, pointsOutside_ = 0;
+  int columnsStartBelow_ = 0, columnsStartAbove_ = 0, columnsEndBeyond_ = 0, columnsOutside_ = 0;
+  std::vector<TWideSwarm> wideSwarms_;
+  std::vector<TSwarmSymbols> swarms_;
   // The planned texts. Offsets are below the plot area's bottom edge.
   struct TNamePlace {
     double Centre = 0;
@@ -486,6 +543,9 @@ void TLayout::Run() {
   e_->PlotBottom = Bottom();
 
   const std::vector<double> ticks = FrameTicks(frame_);
+  if (std::string notice = DrawingNotice(s_, ctx_.Format); !notice.empty())
+    e_->Notices.Add(TNoticeKind::SettingNotDrawn, std::move(notice));
+  AddScaleNotices(data_, s_, e_->Notices);
 
   DrawFrame(ticks);
   if (LabelsEnabled(s_)) DrawLabels(ticks);
@@ -496,9 +556,205 @@ void TLayout::Run() {
   if (!data_.Groups.empty()) {
     packs_.Prepare(data_, ctx_.PackThreads);
     PackAll();
+    const size_t first = e_->Items.size();
     DrawSubgroups();
+    FindSpillingSwarms();
+    ClipToPlotArea(first);
   }
   DrawLegend();
+  AddNotices();
+}
+
+double TLayout::SymbolReach(int32_t s) const {
+  if (s < 0 || static_cast<size_t>(s) >= s_.SubgroupStyles.size()) return 0;
+  // A mitred corner reaches one pen width beyond the outline (the triangle's), every other
+  // shape less.
+  const double r = s_.SubgroupStyles[static_cast<size_t>(s)].Size / 2.0 + s_.SymbolLineWidth;
+  return std::isfinite(r) && r > 0 ? r : 0;
+}
+
+void TLayout::ClipToPlotArea(size_t first) {
+  // The plot area, from the value axis to the image's right edge. Above and below it marks may
+  // reach out as far as a symbol centred on the edge does, or half the widest line: the layout
+  // puts symbols on the edge and cuts columns and bars there, and none of that is a spill.
+  double reach = 0;
+  const size_t styles =
+      std::min(s_.SubgroupStyles.size(), static_cast<size_t>(std::max(data_.SlotCount, 0)));
+  for (size_t s = 0; s < styles; ++s)
+    if (!s_.SubgroupStyles[s].Hidden) reach = std::max(reach, SymbolReach(static_cast<int32_t>(s)));
+  for (const float w :
+       {s_.SymbolLineWidth, s_.ErrorBarLineWidth, s_.ColumnLineWidth, s_.GridLineWidth})
+    if (std::isfinite(w) && w > 0) reach = std::max(reach, w / 2.0);
+  reach += 1;
+  // A label column wider than the chart leaves no plot area: an empty clip, never an
+  // inverted one.
+  const double left = plotLeft_, right = std::max(static_cast<double>(s_.Width), left);
+  const double top = std::max(0.0, Top() - reach);
+  const double bottom = std::max(std::min(static_cast<double>(s_.Height), Bottom() + reach), top);
+  constexpr double tolerance = 0.01;
+  const double l = left - tolerance, r = right + tolerance, t = top - tolerance,
+               b = bottom + tolerance;
+
+  // Symbols wholly outside could never be seen: they are left out. Everything else that
+  // crosses the edge makes the clip.
+  std::vector<TDrawElement>& items = e_->Items;
+  // Each style's reach once, not once a symbol.
+  std::vector<double> reachOf(s_.SubgroupStyles.size());
+  for (size_t s = 0; s < reachOf.size(); ++s) reachOf[s] = SymbolReach(static_cast<int32_t>(s));
+  bool crossing = false;
+  size_t kept = first;
+  for (size_t i = first; i < items.size(); ++i) {
+    TDrawElement& e = items[i];
+    switch (e.Kind) {
+      case TDrawElementKind::dkSymbol: {
+        const double q = e.Index >= 0 && static_cast<size_t>(e.Index) < reachOf.size()
+                             ? reachOf[static_cast<size_t>(e.Index)]
+                             : 0;
+        const double x = e.X1, y = e.Y1;
+        if (x + q <= left || x - q >= right || y + q <= top || y - q >= bottom) continue;
+        if (x - q < l || x + q > r || y - q < t || y + q > b) crossing = true;
+        break;
+      }
+      case TDrawElementKind::dkLine:
+      case TDrawElementKind::dkErrorBar:
+      case TDrawElementKind::dkBox:
+      case TDrawElementKind::dkBoxFill:
+      case TDrawElementKind::dkBoxOutline:
+        // NaN compares false both ways: such an element is not a spill to clip.
+        if (std::min(e.X1, e.X2) < l || std::max(e.X1, e.X2) > r || std::min(e.Y1, e.Y2) < t ||
+            std::max(e.Y1, e.Y2) > b)
+          crossing = true;
+        break;
+      default:
+        break;
+    }
+    if (kept != i) items[kept] = std::move(e);
+    ++kept;
+  }
+  items.resize(kept);
+  if (!crossing) return;
+  TDrawElements clip;
+  clip.AddClipBegin(left, top, right, bottom);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(first), clip.Items.front());
+  e_->AddClipEnd();
+}
+
+// A swarm wider than its column is worth a word only where it does harm: where one of its
+// symbols and one of another swarm's lie so close that a centre is under the other symbol, or
+// where its symbols reach past the side of the plot area and are cut. A swarm a little wider
+// than its column that spreads into the gap beside it, its symbols at most touching those of
+// the neighbour, is not.
+void TLayout::FindSpillingSwarms() {
+  if (wideSwarms_.empty()) return;
+  const std::vector<TDrawElement>& items = e_->Items;
+  // The centres of a swarm from top to bottom, packed tight for the walks below: packed in
+  // the order of their values they are in order already, bottom up or top down.
+  struct TCentre {
+    float Y, X;
+  };
+  std::vector<std::vector<TCentre>> byY(swarms_.size());
+  auto centres = [&](size_t k) -> const std::vector<TCentre>& {
+    std::vector<TCentre>& c = byY[k];
+    const TSwarmSymbols& w = swarms_[k];
+    if (!c.empty() || w.First == w.End) return c;
+    c.reserve(w.End - w.First);
+    for (size_t i = w.First; i < w.End; ++i) c.push_back({items[i].Y1, items[i].X1});
+    auto above = [](const TCentre& a, const TCentre& b) { return a.Y < b.Y; };
+    if (std::is_sorted(c.begin(), c.end(), above)) return c;
+    std::reverse(c.begin(), c.end());
+    if (!std::is_sorted(c.begin(), c.end(), above)) std::sort(c.begin(), c.end(), above);
+    return c;
+  };
+
+  const double left = plotLeft_, right = std::max(static_cast<double>(s_.Width), left);
+  for (TWideSwarm& w : wideSwarms_) {
+    const TSwarmSymbols& own = swarms_[w.Swarm];
+    // Only a symbol beyond its column's edge can lie over another column's symbols.
+    const double inLeft = w.Mid - w.HalfWidth + own.Radius;
+    const double inRight = w.Mid + w.HalfWidth - own.Radius;
+    w.RunsOut = own.MinX - own.Radius < left || own.MaxX + own.Radius > right;
+    // Against every other swarm within reach across: both walked from top to bottom, each
+    // symbol of this one meets the other's symbols of about its height.
+    for (size_t k = 0; k < swarms_.size() && !w.Covers; ++k) {
+      const TSwarmSymbols& other = swarms_[k];
+      const double reach = std::max(own.Radius, other.Radius);
+      if (k == w.Swarm || other.First == other.End || !(reach > 0)) continue;
+      if (other.MinX - reach > own.MaxX || other.MaxX + reach < own.MinX) continue;
+      const std::vector<TCentre>& a = centres(w.Swarm);
+      const std::vector<TCentre>& b = centres(k);
+      const float r = static_cast<float>(reach), r2 = r * r;
+      size_t from = 0;
+      for (const TCentre& p : a) {
+        while (from < b.size() && b[from].Y <= p.Y - r) ++from;
+        if (p.X >= inLeft && p.X <= inRight) continue;
+        for (size_t j = from; j < b.size() && b[j].Y < p.Y + r; ++j) {
+          // Covered: one symbol's centre under the other. Symbols that only touch, as those
+          // of one swarm do at a gap below 1, hide nothing.
+          const float ex = p.X - b[j].X, ey = p.Y - b[j].Y;
+          if (ex * ex + ey * ey < r2) {
+            w.Covers = true;
+            break;
+          }
+        }
+        if (w.Covers) break;
+      }
+    }
+  }
+  std::erase_if(wideSwarms_, [](const TWideSwarm& w) { return !w.Covers && !w.RunsOut; });
+}
+
+void TLayout::AddNotices() {
+  TNotices& notices = e_->Notices;
+  const TFormatSettings fs = ctx_.Format;
+  if (pointsOutside_ > 0) {
+    const bool one = pointsOutside_ == 1;
+    notices.Add(TNoticeKind::PointsOutsideRange,
+                FormatInt(pointsOutside_) + " of " + FormatInt(pointsShown_ + pointsOutside_) +
+                    " points " + (one ? "lies" : "lie") + " outside the Y range " +
+                    FormatGeneral15(frame_.Lo, fs) + ".." + FormatGeneral15(frame_.Hi, fs) +
+                    " and " + (one ? "is" : "are") + " not drawn");
+  }
+  auto columns = [&](int n, const char* one, const char* many) {
+    if (n > 0) notices.Add(TNoticeKind::ColumnsCut, FormatInt(n) + (n == 1 ? one : many));
+  };
+  columns(columnsStartBelow_, " column starts below the Y range: its bar is cut",
+          " columns start below the Y range: their bars are cut");
+  columns(columnsStartAbove_, " column starts above the Y range: its bar is cut",
+          " columns start above the Y range: their bars are cut");
+  columns(columnsEndBeyond_, " column ends beyond the Y range: its end is cut",
+          " columns end beyond the Y range: their ends are cut");
+  columns(columnsOutside_, " column lies wholly outside the Y range and is not drawn",
+          " columns lie wholly outside the Y range and are not drawn");
+
+  if (!wideSwarms_.empty()) {
+    const TWideSwarm& w = *std::max_element(
+        wideSwarms_.begin(), wideSwarms_.end(),
+        [](const TWideSwarm& a, const TWideSwarm& b) { return a.Ratio < b.Ratio; });
+    const TSubgroupDataSets& sg = data_.Subgroups[w.Subgroup];
+    int group = w.Group;
+    for (size_t g = 0; group < 0 && g < data_.Groups.size(); ++g)
+      for (int32_t i : data_.Groups[g])
+        if (i == static_cast<int32_t>(w.Subgroup)) group = static_cast<int>(g);
+    const std::string name =
+        sg.Name.empty() ? "subgroup " + FormatInt(sg.Slot + 1) : "\"" + sg.Name + "\"";
+    std::string text = "The swarm of " + name;
+    if (group >= 0) text += " in group " + FormatInt(group + 1);
+    // Never "1.0 times wider" for a swarm that is wider all the same.
+    text += w.Ratio < 1.05
+                ? std::string(" is a little wider than its column")
+                : " is " + FormatFixed(w.Ratio, 1, 0, fs) + " times wider than its column";
+    text += w.Covers ? ": its symbols cover the neighbours (smaller symbols, a smaller gap or "
+                       "\"fit to column\" keep them apart)"
+                     : ": its symbols run past the side of the chart (smaller symbols, a "
+                       "smaller gap or \"fit to column\" keep them inside)";
+    notices.Add(TNoticeKind::SwarmTooWide, text);
+    const int64_t others = static_cast<int64_t>(wideSwarms_.size()) - 1;
+    if (others > 0)
+      notices.Add(TNoticeKind::SwarmTooWide,
+                  FormatInt(others) + (others == 1 ? " more swarm is" : " more swarms are") +
+                      " wider than " + (others == 1 ? "its column" : "their columns"),
+                  NoticeImportance(TNoticeKind::SwarmTooWide) - 1);
+  }
 }
 
 void TLayout::PlanTexts() {
@@ -865,16 +1121,58 @@ void TLayout::DrawFrame(const std::vector<double>& ticks) {
   e_->AddGroupEnd(AxisStyle);
 }
 
+// Labels closer (centre to centre) than their digits' ink is high, and a little, run into
+// each other; labels with a sliver of space between them read well and stay.
+constexpr double LabelClearance = 2;  // image units between the inks of two labels
+
 void TLayout::DrawLabels(const std::vector<double>& ticks) {
   const double x = plotLeft_ - s_.TickLength - s_.LabelGap;
   std::vector<double> shown;
   for (double t : ticks)
     if (frame_.IsInPlot(Y(t))) shown.push_back(t);
   std::vector<TTickLabel> texts = YTickLabels(s_, shown, ctx_.Format);
+
+  // Labels that would overlap: only every k-th tick keeps its label, the smallest k that
+  // keeps them apart.
+  size_t every = 1;
+  if (ctx_.Measurer && shown.size() >= 2) {
+    double spacing = std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i < shown.size(); ++i)
+      spacing = std::min(spacing, std::fabs(Y(shown[i]) - Y(shown[i - 1])));
+    const double need = ctx_.Measurer->DigitHeight(
+                            s_.FontName, static_cast<double>(s_.FontSize) * LabelFontFactor) +
+                        LabelClearance;
+    if (std::isfinite(need) && spacing < need) {
+      every = shown.size();
+      for (size_t k = 2; k < shown.size(); ++k) {
+        if (static_cast<double>(k) * spacing >= need) {
+          every = k;
+          break;
+        }
+      }
+    }
+  }
+  // The labelled ticks are the multiples of every x step, so that 0 keeps its label; ticks too
+  // far from 0 to count in steps are counted from the lowest.
+  auto labelled = [&](size_t i) {
+    if (every == 1) return true;
+    // A log scale counts its labelled powers from the lowest.
+    if (frame_.YScale != TAxisScale::Linear) return i % every == 0;
+    const double n = std::round(shown[i] / frame_.Step);
+    if (std::fabs(n) < 9007199254740992.0)
+      return static_cast<int64_t>(n) % static_cast<int64_t>(every) == 0;
+    return i % every == 0;
+  };
   e_->AddGroupBegin(AxisStyle);
   for (size_t i = 0; i < shown.size(); ++i)
-    e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
+    if (labelled(i)) e_->AddText(TickStyle, std::move(texts[i]), x, Y(shown[i]));
   e_->AddGroupEnd(AxisStyle);
+  if (every > 1)
+    e_->Notices.Add(TNoticeKind::TickLabelsThinned,
+                    every >= shown.size()
+                        ? std::string("Tick labels would overlap: only one is labelled")
+                        : "Tick labels would overlap: every " +
+                              Ordinal(static_cast<int64_t>(every)) + " is labelled");
 }
 
 double TLayout::XFraction(double x) const {
@@ -1026,8 +1324,8 @@ void TLayout::ForEachSlot(F&& f) const {
 }
 
 void TLayout::DrawGroup(int g, double left, double width) {
-  ForEachSlotOfGroup(g, left, width, [this](size_t i, double l, double w) {
-    DrawSubgroup(data_.Subgroups[i], l, w);
+  ForEachSlotOfGroup(g, left, width, [this, g](size_t i, double l, double w) {
+    DrawSubgroup(data_.Subgroups[i], g, l, w);
   });
 }
 
@@ -1070,10 +1368,10 @@ void TLayout::DrawSeries(int slot, double x0, double xw) {
   const double f = std::max(1.0 - s_.SubgroupGap, 0.05);
   const double sw = xw / static_cast<double>(data_.Groups.size()) / v * f;
   for (const TSubgroupDataSets& sg : data_.Subgroups)
-    if (sg.Slot == slot && (linear || sg.X > 0)) DrawSubgroup(sg, xOf(sg) - sw / 2, sw);
+    if (sg.Slot == slot && (linear || sg.X > 0)) DrawSubgroup(sg, -1, xOf(sg) - sw / 2, sw);
 }
 
-void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double width) {
+void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, int group, double left, double width) {
   const int32_t s = StyleIndexOfSlot(sg.Slot);
   if (s < 0 || s >= static_cast<int>(s_.SubgroupStyles.size())) return;
   const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[static_cast<size_t>(s)];
@@ -1089,74 +1387,138 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, double left, double widt
   if (s_.ShowMidlines) e_->AddLine(GridStyle, mid, Top(), mid, Bottom());
   e_->AddGroupBegin(s);
   if (IsBoxPlot(t))
-    DrawBoxPlot(s, t, index, sorted, left, width, d2);
+    DrawBoxPlot(s, t, index, group, sorted, left, width, d2);
   else
-    DrawColumnAndBars(s, t, sg, index, sorted, left, width, d2);
+    DrawColumnAndBars(s, t, sg, index, group, sorted, left, width, d2);
   e_->AddGroupEnd(s);
 }
 
-void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index,
+template <typename Marks, typename Symbols>
+void TLayout::MarksAndSymbols(int32_t s, const Marks& marks, const Symbols& symbols) {
+  if (!s_.MarksOverPoints) {
+    e_->AddGroupBegin(s);
+    marks(TMarks::All);
+    e_->AddGroupEnd(s);
+    e_->AddGroupBegin(s);
+    symbols();
+    e_->AddGroupEnd(s);
+    return;
+  }
+  // A group of fills only where there is a column or a box.
+  const size_t before = e_->Items.size();
+  e_->AddGroupBegin(s);
+  marks(TMarks::Fills);
+  if (e_->Items.size() == before + 1)
+    e_->Items.pop_back();
+  else
+    e_->AddGroupEnd(s);
+  e_->AddGroupBegin(s);
+  symbols();
+  e_->AddGroupEnd(s);
+  e_->AddGroupBegin(s);
+  marks(TMarks::Strokes);
+  e_->AddGroupEnd(s);
+}
+
+void TLayout::AddBox(TMarks pass, int32_t s, double x1, double y1, double x2, double y2) {
+  switch (pass) {
+    case TMarks::All:
+      e_->AddBox(s, x1, y1, x2, y2);
+      break;
+    case TMarks::Fills:
+      e_->AddBoxFill(s, x1, y1, x2, y2);
+      break;
+    case TMarks::Strokes:
+      e_->AddBoxOutline(s, x1, y1, x2, y2);
+      break;
+  }
+}
+
+void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
                           const std::vector<double>& sorted, double left, double width, double d2) {
   const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool minMax = t == TErrorBarType::ebBoxMinMax;
 
-  e_->AddGroupBegin(s);
   const double median = Percentile(sorted, 0.5);
   const double q1 = Percentile(sorted, 0.25);
   const double q3 = Percentile(sorted, 0.75);
   const double lower = q1 - 1.5 * (q3 - q1);
   const double upper = q3 + 1.5 * (q3 - q1);
 
-  if (q3 > lo && q1 <= hi)
-    e_->AddBox(s, left, std::min(Y(q1), bottom), left + width, std::max(Y(q3), top));
-  if (lo < median && median <= hi) e_->AddErrorBar(s, left, Y(median), left + width, Y(median));
+  auto marks = [&](TMarks pass) {
+    if (q3 > lo && q1 <= hi)
+      AddBox(pass, s, left, std::min(Y(q1), bottom), left + width, std::max(Y(q3), top));
+    if (pass == TMarks::Fills) return;
+    if (lo < median && median <= hi) e_->AddErrorBar(s, left, Y(median), left + width, Y(median));
 
-  const double wl = minMax ? sorted.front() : lower;
-  if (q1 >= lo && wl <= hi)
-    e_->AddErrorBar(s, mid, std::min(Y(wl), bottom), mid, std::max(Y(q1), top));
-  if (minMax && lo < wl && wl <= hi)
-    e_->AddErrorBar(s, left + width / 4, Y(wl), left + 3 * width / 4, Y(wl));
+    const double wl = minMax ? sorted.front() : lower;
+    if (q1 >= lo && wl <= hi)
+      e_->AddErrorBar(s, mid, std::min(Y(wl), bottom), mid, std::max(Y(q1), top));
+    if (minMax && lo < wl && wl <= hi)
+      e_->AddErrorBar(s, left + width / 4, Y(wl), left + 3 * width / 4, Y(wl));
 
-  const double wu = minMax ? sorted.back() : upper;
-  if (wu >= lo && q3 <= hi)
-    e_->AddErrorBar(s, mid, std::min(Y(q3), bottom), mid, std::max(Y(wu), top));
-  if (minMax && lo < wu && wu <= hi)
-    e_->AddErrorBar(s, left + width / 4, Y(wu), left + 3 * width / 4, Y(wu));
-  e_->AddGroupEnd(s);
+    const double wu = minMax ? sorted.back() : upper;
+    if (wu >= lo && q3 <= hi)
+      e_->AddErrorBar(s, mid, std::min(Y(q3), bottom), mid, std::max(Y(wu), top));
+    if (minMax && lo < wu && wu <= hi)
+      e_->AddErrorBar(s, left + width / 4, Y(wu), left + 3 * width / 4, Y(wu));
+  };
+  auto symbols = [&] {
+    TPackKey key = KeyFor(d2);
+    if (t == TErrorBarType::ebBoxIQR && !s_.ShowAllPoints) {
+      key.OutliersOnly = true;
+      key.Lower = lower;
+      key.Upper = upper;
+    }
+    DrawSymbols(s, index, group, key, sorted, left, width);
+  };
+  MarksAndSymbols(s, marks, symbols);
+}
 
-  e_->AddGroupBegin(s);
-  TPackKey key = KeyFor(d2);
-  if (t == TErrorBarType::ebBoxIQR && !s_.ShowAllPoints) {
-    key.OutliersOnly = true;
-    key.Lower = lower;
-    key.Upper = upper;
+void TLayout::CountColumn(double m) {
+  const double lo = frame_.Lo, hi = frame_.Hi;
+  // A bar on an axis that ends at 0 on its side has no height left to show.
+  if (m > 0) {
+    if (m > lo && hi > 0) {
+      if (lo > 0) ++columnsStartBelow_;
+      if (m > hi) ++columnsEndBeyond_;
+    } else {
+      ++columnsOutside_;
+    }
+  } else if (m < 0) {
+    if (lo < 0 && hi > m) {
+      if (hi < 0) ++columnsStartAbove_;
+      if (m < lo) ++columnsEndBeyond_;
+    } else {
+      ++columnsOutside_;
+    }
   }
-  DrawSymbols(s, index, key, sorted.size(), mid);
-  e_->AddGroupEnd(s);
 }
 
 void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataSets& sg,
-                                size_t index, const std::vector<double>& sorted, double left,
-                                double width, double d2) {
+                                size_t index, int group, const std::vector<double>& sorted,
+                                double left, double width, double d2) {
   const double lo = frame_.Lo, hi = frame_.Hi, top = Top(), bottom = Bottom();
   const double mid = left + width / 2;
   const bool allPoints = IsAllPointsType(t);
   const double m = allPoints ? sg.MeanAll() : sg.MeanRepeats();
+  const bool column = s_.ShowColumn && sg.PointCount > 0;
+  if (column && !collecting_) CountColumn(m);
 
-  e_->AddGroupBegin(s);
-  if (s_.ShowColumn && sg.PointCount > 0 && frame_.YScale != TAxisScale::Linear) {
-    // A log scale has no 0: columns rise from the bottom of the axis.
-    if (m > lo) e_->AddBox(s, left, bottom, left + width, std::max(Y(m), top));
-  } else if (s_.ShowColumn && sg.PointCount > 0) {
-    if (m >= 0) {
-      if (m > lo && hi >= 0)
-        e_->AddBox(s, left, std::min(Y(0), bottom), left + width, std::max(Y(m), top));
-    } else if (lo <= 0 && hi > m) {
-      e_->AddBox(s, left, std::max(Y(0), top), left + width, std::min(Y(m), bottom));
+  auto marks = [&](TMarks pass) {
+    if (column && frame_.YScale != TAxisScale::Linear) {
+      // A log scale has no 0: columns rise from the bottom of the axis.
+      if (m > lo) AddBox(pass, s, left, bottom, left + width, std::max(Y(m), top));
+    } else if (column) {
+      if (m >= 0) {
+        if (m > lo && hi >= 0)
+          AddBox(pass, s, left, std::min(Y(0), bottom), left + width, std::max(Y(m), top));
+      } else if (lo <= 0 && hi > m) {
+        AddBox(pass, s, left, std::max(Y(0), top), left + width, std::min(Y(m), bottom));
+      }
     }
-  }
-  if (t != TErrorBarType::ebNone) {
+    if (pass == TMarks::Fills || t == TErrorBarType::ebNone) return;
     const double e = ErrorBarSpread(sg, t);
     // With a column its top edge already marks the mean.
     if (!s_.ShowColumn && lo <= m && m <= hi) e_->AddErrorBar(s, left, Y(m), left + width, Y(m));
@@ -1169,24 +1531,80 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
       if (up >= lo && down <= hi)
         e_->AddErrorBar(s, mid, std::min(Y(down), bottom), mid, std::max(Y(up), top));
     }
-  }
-  e_->AddGroupEnd(s);
-
-  e_->AddGroupBegin(s);
-  DrawSymbols(s, index, KeyFor(d2), sorted.size(), mid);
-  e_->AddGroupEnd(s);
+  };
+  auto symbols = [&] { DrawSymbols(s, index, group, KeyFor(d2), sorted, left, width); };
+  MarksAndSymbols(s, marks, symbols);
 }
 
-void TLayout::DrawSymbols(int32_t s, size_t subgroup, const TPackKey& key, size_t count,
-                          double mid) {
+void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey& key,
+                          const std::vector<double>& sorted, double left, double width) {
   const TPointFs* points = packs_.Find(subgroup, key);
   if (collecting_) {
-    if (!points) jobs_.push_back({subgroup, key, count});
+    if (!points) jobs_.push_back({subgroup, key, sorted.size()});
     return;
   }
   if (!points) points = &packs_.Pack(subgroup, key);
-  for (const TPointF& p : *points)
-    if (frame_.IsInPlot(p.Y)) e_->AddSymbol(s, mid + p.X, p.Y);
+  const double mid = left + width / 2;
+  const double size = s_.SubgroupStyles[static_cast<size_t>(s)].Size;
+
+  // The swarm as drawn: only symbols inside the Y range count. Fitted to its column it is
+  // measured first; spread, while its symbols are drawn.
+  const bool fit = s_.WideSwarms == TWideSwarms::Fit;
+  float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+  auto extend = [&](const TPointF& p) {
+    minX = std::min(minX, p.X);
+    maxX = std::max(maxX, p.X);
+  };
+  if (fit)
+    for (const TPointF& p : *points)
+      if (frame_.IsInPlot(p.Y)) extend(p);
+  // Fit to the column: offsets scaled so that the outermost centre lies half a symbol inside
+  // the column's edge, the swarm keeping its shape.
+  double scale = 1;
+  if (fit && minX <= maxX) {
+    const double outermost = std::max(std::fabs(double(minX)), std::fabs(double(maxX)));
+    const double room = width / 2 - size / 2;
+    if (outermost > room) scale = room > 0 ? room / outermost : 0;
+  }
+
+  const size_t first = e_->Items.size();
+  for (const TPointF& p : *points) {
+    if (!frame_.IsInPlot(p.Y)) continue;
+    if (scale == 1) {
+      if (!fit) extend(p);
+      e_->AddSymbol(s, mid + p.X, p.Y);
+    } else {
+      e_->AddSymbol(s, mid + p.X * scale, p.Y);
+    }
+  }
+  const auto shown = static_cast<int64_t>(e_->Items.size() - first);
+  pointsShown_ += shown;
+  pointsOutside_ += static_cast<int64_t>(points->size()) - shown;
+  if (key.OutliersOnly) {
+    // The values inside the whiskers have no symbols, but a range that cuts them hides data
+    // all the same.
+    for (double v : sorted)
+      // Values of 0 or less on a log scale are named by their own notice.
+      if (!(v < key.Lower || v > key.Upper) && (frame_.YScale == TAxisScale::Linear || v > 0))
+        ++(frame_.IsInPlot(Y(v)) ? pointsShown_ : pointsOutside_);
+  }
+
+  if (shown > 0) {
+    const double spread = (double(maxX) - double(minX)) * scale;
+    const double ratio = (spread + size) / width;
+    if (spread > 0 && width > 0 && ratio > 1 + 1e-9) {
+      TWideSwarm w;
+      w.Subgroup = subgroup;
+      w.Group = group;
+      w.Ratio = ratio;
+      w.Mid = mid;
+      w.HalfWidth = width / 2;
+      w.Swarm = swarms_.size();
+      wideSwarms_.push_back(w);
+    }
+  }
+  swarms_.push_back({first, e_->Items.size(), std::isfinite(size) && size > 0 ? size / 2 : 0,
+                     mid + minX * scale, mid + maxX * scale});
 }
 
 }  // namespace
@@ -1199,6 +1617,7 @@ void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& setting
     TPackCache packs;
     TLayout(data, settings, elements, ctx, packs).Run();
   }
+  if (ctx.Notices) *ctx.Notices = elements.Notices;
 }
 
 }  // namespace pellmark

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/chart/labels.h"
+#include "core/chart/notices.h"
 #include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
@@ -18,6 +19,16 @@ enum class TDrawElementKind : uint8_t {
   dkSymbol = 4,
   dkBox = 5,
   dkText = 6,
+  // From here on the elements of charts that need them; a chart without them is drawn as
+  // before they existed.
+  // Opens a group drawn only inside the rectangle (X1, Y1)-(X2, Y2): the plot area, for
+  // marks that would otherwise cross its edge. Closed by dkClipEnd.
+  dkClipBegin = 7,
+  dkClipEnd = 8,
+  // A box in two halves, for marks drawn over the symbols: the fill under them, the
+  // outline over them.
+  dkBoxFill = 9,
+  dkBoxOutline = 10,
 };
 
 // Style indexes below 0. Texts of the axis style are the axis titles.
@@ -51,6 +62,8 @@ struct TDrawElement {
 
 struct TDrawElements {
   std::vector<TDrawElement> Items;
+  // What this drawing leaves out or cannot show as set.
+  TNotices Notices;
   // The image the elements fill: the settings' Width x Height, wider by a legend right of the
   // chart. 0 for lists not made by the layout: the settings' size then.
   int32_t Width = 0, Height = 0;
@@ -67,13 +80,18 @@ struct TDrawElements {
                TTextAlign align = TTextAlign::ByStyle, double angle = 0);
   void AddText(int32_t index, TTickLabel label, double x, double y,
                TTextAlign align = TTextAlign::ByStyle);
+  void AddClipBegin(double x1, double y1, double x2, double y2);
+  void AddClipEnd();
+  void AddBoxFill(int32_t index, double x1, double y1, double x2, double y2);
+  void AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2);
 };
 
 // The image size of an element list drawn with settings.
 int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
 int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);
 
-// Appends the whole chart to elements (empty on entry).
+// Appends the whole chart to elements (empty on entry) and sets its notices; a context with
+// Notices set receives a copy of them.
 void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& settings,
                         TDrawElements& elements, const TLayoutContext& ctx);
 
@@ -113,8 +131,11 @@ std::vector<double> FrameMinorTicks(const TPlotFrame& frame);
 // Which setting the chart does not show as given, and why, in one line for the status line or
 // standard error; empty when everything is drawn as set.
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
-// The same, and what the data loses on the chart's scales: values of 0 or less on a log Y
-// axis, error bars cut at its bottom, X positions of 0 or less on a log X axis.
+// What the data lose on the chart's scales: values of 0 or less on a log Y axis, error bars
+// cut at its bottom, X positions of 0 or less on a log X axis. The layout adds them to its
+// notices.
+void AddScaleNotices(const TGroupDataSets& data, const TPlotSettings& settings, TNotices& notices);
+// DrawingNotice and the scale notices in one line, joined by "; ".
 std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
                           TFormatSettings fs);
 

@@ -28,9 +28,9 @@ bool SameValues(const TSubgroupDataSets& sg, const TDoubles& raw) {
 bool SameKey(const TPackKey& a, const TPackKey& b) {
   if (a.OutliersOnly != b.OutliersOnly) return false;
   if (a.OutliersOnly && !(SameBits(a.Lower, b.Lower) && SameBits(a.Upper, b.Upper))) return false;
-  return a.HalfSpan == b.HalfSpan && SameBits(a.D2, b.D2) && SameBits(a.Hi, b.Hi) &&
-         SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin) && a.YScale == b.YScale &&
-         SameBits(a.Lo, b.Lo) && SameBits(a.PlotHeight, b.PlotHeight);
+  return a.HalfSpan == b.HalfSpan && a.Mode == b.Mode && SameBits(a.D2, b.D2) &&
+         SameBits(a.Hi, b.Hi) && SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin) &&
+         a.YScale == b.YScale && SameBits(a.Lo, b.Lo) && SameBits(a.PlotHeight, b.PlotHeight);
 }
 
 void TPackCache::Prepare(const TGroupDataSets& data, int threads) {
@@ -78,9 +78,9 @@ const TPointFs& TPackCache::Pack(size_t i, const TPackKey& key) {
     p.Points = PackSymbols(values, key.D2, toY);
   } else if (key.OutliersOnly) {
     const TDoubles outside = FilterValues(e.Sorted, IsOutlier(key.Lower, key.Upper));
-    p.Points = PackSymbols(outside, key.D2, toY);
+    p.Points = PackSymbols(outside, key.D2, toY, key.Mode);
   } else {
-    p.Points = PackSymbols(e.Sorted, key.D2, toY);
+    p.Points = PackSymbols(e.Sorted, key.D2, toY, key.Mode);
   }
   p.Key = key;
   p.Valid = true;

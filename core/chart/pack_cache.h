@@ -24,6 +24,7 @@ struct TPackKey {
   // The y mapping: y = (Hi - v) * Scale + Margin (at half size with HalfSpan).
   double Hi = 0, Scale = 0, Margin = 0;
   bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
+  TPackMode Mode = TPackMode::Clusters;
   // A log scale: y = Margin + PlotHeight * (1 - AxisFraction(v, Lo, Hi, YScale)); only the
   // values above 0 are packed.
   TAxisScale YScale = TAxisScale::Linear;

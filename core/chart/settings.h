@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/packing.h"
+
 namespace pellmark {
 
 enum class TErrorBarType : uint8_t {
@@ -40,6 +42,11 @@ inline constexpr int StyleCount = 6;
 inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
                                                                0xFF8B008B, 0xFF808000, 0xFF008B8B};
 
+// What a swarm wider than its column does.
+enum class TWideSwarms : uint8_t {
+  Spread = 0,  // as wide as its packing makes it, over the neighbours if need be
+  Fit = 1,     // its offsets scaled down so that every symbol centre keeps inside the column
+};
 // Where the legend of the subgroup kinds stands.
 enum class TLegendPlace : uint8_t {
   None = 0,
@@ -99,6 +106,11 @@ struct TPlotSettings {
   std::string FontName;
   float FontSize = 0;
   std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  TWideSwarms WideSwarms = TWideSwarms::Spread;
+  TPackMode Packing = TPackMode::Clusters;
+  // Error bars, mean lines, medians, whiskers and the outlines of columns and boxes over the
+  // symbols (their fills stay under them).
+  bool MarksOverPoints = false;
   // Texts that explain the figure. Off and empty, the chart is drawn exactly as it was before
   // they existed.
   bool ShowNames = false;     // each drawn subgroup's name under its slot

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/chart/geometry.h"
 #include "core/data/format.h"
@@ -80,32 +81,44 @@ class TContent {
  public:
   enum TStart { PageDefaults, Inherited };
   TContent(TAlphaStates& alphas, TStart start) : alphas_(alphas) {
-    if (start == Inherited) width_ = -1, alphaStroke_ = alphaFill_ = Unknown;
+    if (start == Inherited) state_.Width = -1, state_.AlphaStroke = state_.AlphaFill = Unknown;
   }
   std::string Text;
 
   void SetPaint(const TPaint& p) {
-    if (p.Strokes() && (!strokeSet_ || p.Stroke != stroke_)) {
+    if (p.Strokes() && (!state_.StrokeSet || p.Stroke != state_.Stroke)) {
       AppendColor(Text, p.Stroke, "RG");
-      stroke_ = p.Stroke;
-      strokeSet_ = true;
+      state_.Stroke = p.Stroke;
+      state_.StrokeSet = true;
     }
-    if (p.Strokes() && p.Width != width_) {
+    if (p.Strokes() && p.Width != state_.Width) {
       AppendFixed3(Text, p.Width);
       Text += " w\n";
-      width_ = p.Width;
+      state_.Width = p.Width;
     }
     if (p.Fills()) SetFill(p.Fill);
-    SetAlpha(p.Strokes() ? p.Stroke >> 24 : Known(alphaStroke_),
-             p.Fills() ? p.Fill >> 24 : Known(alphaFill_));
+    SetAlpha(p.Strokes() ? p.Stroke >> 24 : Known(state_.AlphaStroke),
+             p.Fills() ? p.Fill >> 24 : Known(state_.AlphaFill));
   }
   void SetFill(uint32_t fill) {
-    if (!fillSet_ || (fill & 0xFFFFFF) != (fill_ & 0xFFFFFF)) {
+    if (!state_.FillSet || (fill & 0xFFFFFF) != (state_.Fill & 0xFFFFFF)) {
       AppendColor(Text, fill, "rg");
-      fillSet_ = true;
+      state_.FillSet = true;
     }
-    fill_ = fill;
-    SetAlpha(Known(alphaStroke_), fill >> 24);
+    state_.Fill = fill;
+    SetAlpha(Known(state_.AlphaStroke), fill >> 24);
+  }
+
+  // q and Q: the state written since Save is forgotten again at Restore, here as in the reader.
+  void Save() {
+    Text += "q\n";
+    saved_.push_back(state_);
+  }
+  void Restore() {
+    if (saved_.empty()) return;
+    Text += "Q\n";
+    state_ = saved_.back();
+    saved_.pop_back();
   }
 
  private:
@@ -113,18 +126,22 @@ class TContent {
   static unsigned Known(unsigned alpha) { return alpha == Unknown ? 255 : alpha; }
 
   void SetAlpha(unsigned stroke, unsigned fill) {
-    if (stroke == alphaStroke_ && fill == alphaFill_) return;
+    if (stroke == state_.AlphaStroke && fill == state_.AlphaFill) return;
     Text += alphas_.Name(stroke, fill);
     Text += " gs\n";
-    alphaStroke_ = stroke;
-    alphaFill_ = fill;
+    state_.AlphaStroke = stroke;
+    state_.AlphaFill = fill;
   }
 
+  struct TState {
+    uint32_t Stroke = 0, Fill = 0;
+    bool StrokeSet = false, FillSet = false;
+    double Width = 1;  // the PDF default
+    unsigned AlphaStroke = 255, AlphaFill = 255;
+  };
   TAlphaStates& alphas_;
-  uint32_t stroke_ = 0, fill_ = 0;
-  bool strokeSet_ = false, fillSet_ = false;
-  double width_ = 1;  // the PDF default
-  unsigned alphaStroke_ = 255, alphaFill_ = 255;
+  TState state_;
+  std::vector<TState> saved_;
 };
 
 constexpr double Kappa = 0.5522847498307936;  // a quarter circle as one cubic Bézier
@@ -278,6 +295,10 @@ class TPdfBuilder {
       case TDrawElementKind::dkBox:
         return TPaint{style->BoxColor, s.ColumnLineWidth,
                       s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor};
+      case TDrawElementKind::dkBoxFill:
+        return TPaint{0, 0, s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor};
+      case TDrawElementKind::dkBoxOutline:
+        return TPaint{style->BoxColor, s.ColumnLineWidth, 0};
       default:
         return std::nullopt;
     }
@@ -305,7 +326,9 @@ class TPdfBuilder {
         s += "l S\n";
         return;
       }
-      case TDrawElementKind::dkBox: {
+      case TDrawElementKind::dkBox:
+      case TDrawElementKind::dkBoxFill:
+      case TDrawElementKind::dkBoxOutline: {
         const std::optional<TPaint> paint = PaintOf(e);
         if (!paint || !paint->Op()) return;
         page_.SetPaint(*paint);
@@ -327,6 +350,16 @@ class TPdfBuilder {
       }
       case TDrawElementKind::dkText:
         DrawLabel(e);
+        return;
+      case TDrawElementKind::dkClipBegin: {
+        page_.Save();
+        const double x = std::min(e.X1, e.X2), y = std::min(e.Y1, e.Y2);
+        AppendNumbers(s, {x, y, std::fabs(double(e.X2) - e.X1), std::fabs(double(e.Y2) - e.Y1)});
+        s += "re W n\n";
+        return;
+      }
+      case TDrawElementKind::dkClipEnd:
+        page_.Restore();
         return;
       default:
         return;

@@ -327,6 +327,13 @@ void AppendRect(std::string& s, double x, double y, double w, double h) {
   s += "\" ";
 }
 
+// The rectangle of a box element, its corners in either order.
+void AppendBox(std::string& s, const TDrawElement& e) {
+  const double x1 = e.X1, x2 = e.X2, y1 = e.Y1, y2 = e.Y2;
+  AppendRect(s, x2 > x1 ? x1 : x2, y2 > y1 ? y1 : y2, x2 > x1 ? x2 - x1 : x1 - x2,
+             y2 > y1 ? y2 - y1 : y1 - y2);
+}
+
 // False when the element writes nothing: unknown kinds and shapes, and symbols whose style
 // index has no style (the layout never makes one; writing it would read past the styles).
 bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& settings) {
@@ -445,7 +452,9 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
 
   int depth = 1;
   for (const TDrawElement& e : elements.Items) {
-    if (e.Kind == TDrawElementKind::dkGroupEnd && depth > 0) --depth;
+    if ((e.Kind == TDrawElementKind::dkGroupEnd || e.Kind == TDrawElementKind::dkClipEnd) &&
+        depth > 0)
+      --depth;
     s.assign(static_cast<size_t>(depth) * 2, ' ');
     bool written = true;
     switch (e.Kind) {
@@ -465,16 +474,38 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
       case TDrawElementKind::dkSymbol:
         written = AppendSymbol(s, e, settings);
         break;
-      case TDrawElementKind::dkBox: {
+      case TDrawElementKind::dkBox:
+      case TDrawElementKind::dkBoxFill:
+      case TDrawElementKind::dkBoxOutline: {
         // SVG forbids a negative width or height: the corners are taken in either order.
-        const double x1 = e.X1, x2 = e.X2, y1 = e.Y1, y2 = e.Y2;
-        AppendRect(s, x2 > x1 ? x1 : x2, y2 > y1 ? y1 : y2, x2 > x1 ? x2 - x1 : x1 - x2,
-                   y2 > y1 ? y2 - y1 : y1 - y2);
+        AppendBox(s, e);
         s += "class=\"box-";
         AppendInt(s, static_cast<long long>(e.Index) + 1);
+        // A style attribute outweighs the class rule.
+        if (e.Kind == TDrawElementKind::dkBoxFill) s += "\" style=\"stroke: none";
+        if (e.Kind == TDrawElementKind::dkBoxOutline) s += "\" style=\"fill: none";
         s += "\" />";
         break;
       }
+      case TDrawElementKind::dkClipBegin:
+        // Defined where it is used, inside defs, so that a reader without clip paths (SVG
+        // Tiny) shows the marks unclipped rather than the rectangle.
+        s += "<defs><clipPath id=\"plot-area\">";
+        WriteUtf8Line(out, s);
+        s.assign(static_cast<size_t>(depth + 1) * 2, ' ');
+        AppendBox(s, e);
+        s += "/>";
+        WriteUtf8Line(out, s);
+        s.assign(static_cast<size_t>(depth) * 2, ' ');
+        s += "</clipPath></defs>";
+        WriteUtf8Line(out, s);
+        s.assign(static_cast<size_t>(depth) * 2, ' ');
+        s += "<g clip-path=\"url(#plot-area)\">";
+        ++depth;
+        break;
+      case TDrawElementKind::dkClipEnd:
+        s += "</g>";
+        break;
       case TDrawElementKind::dkText:
         s += "<text x=\"";
         s += SvgNumber(e.X1);

@@ -72,8 +72,11 @@ struct TPanelRow {
 // Every control of the settings panel. Edits hold their text in the user's number format.
 struct TPanel {
   std::string Width, Height, LowY, HighY, YStep;
-  std::string FontName;  // the font list's text
-  int ErrorBarItem = 0;  // the error-bar list's item index
+  std::string FontName;    // the font list's text
+  int ErrorBarItem = 0;    // the error-bar list's item index
+  int WideSwarmsItem = 0;  // 0 spread, 1 fit to column
+  int PackingItem = 0;     // 0 clusters, 1 no overlaps
+  bool MarksOverPoints = false;
   std::array<float, BarCount> Bars{};
   uint32_t AxisColor = 0, TickColor = 0, GridColor = 0, ColumnFillColor = 0;
   bool DrawGrid = false, ShowColumn = false, ShowAllPoints = false, ShowMidlines = false,

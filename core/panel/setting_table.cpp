@@ -246,13 +246,6 @@ std::vector<TSettingRow> MakeTable() {
   yScale.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
     Store(s.YScale, PanelYScale(p), changed);
   };
-  TSettingRow& xAxis =
-      t.Check("XAxis", &TPanel::XAxis, "cbXAxis", "Show X axis", true,
-              "with numeric X positions: an X axis with ticks and labels under the plot, series "
-              "at the same position side by side (false in session files from before it)");
-  // Charts saved before the axis existed had none.
-  xAxis.Absent = "false";
-  xAxis.ReadInto = Into(xAxis.Slot, &TPlotSettings::XAxis);
   TSettingRow& xScale = t.Add(TControlKind::ItemList, "XScale", "cbXScale", "X scale",
                               "with numeric X positions: a linear or a log10 X scale (positions "
                               "of 0 or less left out)",
@@ -263,12 +256,50 @@ std::vector<TSettingRow> MakeTable() {
   xScale.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
     Store(s.XScale, p.XScaleItem == 1 ? TAxisScale::Log10 : TAxisScale::Linear, changed);
   };
+  TSettingRow& xAxis =
+      t.Check("XAxis", &TPanel::XAxis, "cbXAxis", "Show X axis", true,
+              "with numeric X positions: an X axis with ticks and labels under the plot, series "
+              "at the same position side by side (false in session files from before it)");
+  // Charts saved before the axis existed had none.
+  xAxis.Absent = "false";
+  xAxis.ReadInto = Into(xAxis.Slot, &TPlotSettings::XAxis);
+  t.Bar("SymbolLineWidth", TBar::SymbolLine, "Symbol line thickness",
+        &TPlotSettings::SymbolLineWidth, "symbol outline and connecting line width in points");
+  t.Bar("ColumnLineWidth", TBar::ColumnLine, "Column line thickness",
+        &TPlotSettings::ColumnLineWidth, "column and box border width in points");
+  TSettingRow& wide =
+      t.Add(TControlKind::ItemList, "WideSwarms", "cbWideSwarms", "Wide swarms",
+            "a swarm wider than its column: spread keeps its packing and may cover the neighbours, "
+            "fit narrows it so that every symbol centre stays inside its column",
+            [](TPanel& p) { return TPanelSlot(&p.WideSwarmsItem); });
+  wide.Items = {"spread", "fit to column"};
+  wide.Keys = {"spread", "fit"};
+  wide.Default = "0";
+  wide.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.WideSwarms, p.WideSwarmsItem == 1 ? TWideSwarms::Fit : TWideSwarms::Spread, changed);
+  };
+  TSettingRow& packing = t.Add(
+      TControlKind::ItemList, "Packing", "cbPacking", "Packing",
+      "clusters keeps the symbol gap within each cluster of close values, strict between every "
+      "two symbols of a subgroup (no overlaps at a gap of 1 or more)",
+      [](TPanel& p) { return TPanelSlot(&p.PackingItem); });
+  packing.Items = {"clusters", "no overlaps"};
+  packing.Keys = {"clusters", "strict"};
+  packing.Default = "0";
+  packing.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.Packing, p.PackingItem == 1 ? TPackMode::Strict : TPackMode::Clusters, changed);
+  };
+  TSettingRow& over =
+      t.Check("MarksOverPoints", &TPanel::MarksOverPoints, "cbMarksOverPoints", "Marks over points",
+              false, "error bars, mean lines, medians, boxes and whiskers drawn over the symbols");
+  over.ReadInto = Into(over.Slot, &TPlotSettings::MarksOverPoints);
   TSettingRow& tickLabels =
       t.Add(TControlKind::ItemList, "TickLabels", "cbTickLabels", "Tick labels",
             "plain: as typed; powers: long or tiny labels of a linear axis "
             "as a mantissa times 10 with a raised exponent (1.2×10⁹)",
             [](TPanel& p) { return TPanelSlot(&p.TickLabelItem); });
-  tickLabels.Items = {"plain", "powers"};
+  tickLabels.Items = {"as typed", "powers of ten"};
+  tickLabels.Keys = {"plain", "powers"};
   tickLabels.Default = "0";
   tickLabels.Expected = "plain or powers";
   tickLabels.Changed = FontChanged;
@@ -276,10 +307,6 @@ std::vector<TSettingRow> MakeTable() {
     Store(s.TickLabels, p.TickLabelItem == 1 ? TTickLabelStyle::Powers : TTickLabelStyle::Plain,
           changed);
   };
-  t.Bar("SymbolLineWidth", TBar::SymbolLine, "Symbol line thickness",
-        &TPlotSettings::SymbolLineWidth, "symbol outline and connecting line width in points");
-  t.Bar("ColumnLineWidth", TBar::ColumnLine, "Column line thickness",
-        &TPlotSettings::ColumnLineWidth, "column and box border width in points");
   t.Bar("SymbolGap", TBar::SymbolMinGap, "Symbol gap", &TPlotSettings::SymbolGap,
         "the least distance between symbol centres, share of the symbol size");
 
@@ -373,14 +400,19 @@ int ItemNamed(const TSettingRow& row, std::string_view text) {
   return -1;
 }
 
-std::string ListExpected(const TSettingRow& row) {
-  if (!row.Expected.empty()) return row.Expected;
+// "a, b or c".
+std::string OneOf(const std::vector<std::string>& items) {
   std::string s;
-  for (size_t i = 0; i < row.Items.size(); ++i) {
-    if (i > 0) s += i + 1 == row.Items.size() ? " or " : ", ";
-    s += row.Items[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) s += i + 1 == items.size() ? " or " : ", ";
+    s += items[i];
   }
   return s;
+}
+
+std::string ListExpected(const TSettingRow& row) {
+  if (!row.Expected.empty()) return row.Expected;
+  return OneOf(row.Keys.empty() ? row.Items : row.Keys);
 }
 
 std::string ColourExpected(const TSettingRow& row) {

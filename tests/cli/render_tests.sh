@@ -431,6 +431,28 @@ expect_eq "Latin-1 session: exit" "$code" 0
 expect_eq "Latin-1 session: JSON with the name" \
   "$(python3 -c "import json,sys; print(json.load(open(sys.argv[1], encoding='utf-8'))['input'].split()[0])" "$WORK/ok/latin1.pellmark")" \
   "Größe"
+# What the chart leaves out is said on standard error, one line a notice, and the file is
+# written all the same; --quiet keeps it silent. The choices are taken by their short words.
+python3 -c "import random;random.seed(1);print('A');[print(round(random.gauss(50,10),2)) for _ in range(633)]" >"$WORK/n633.tsv"
+run "$WORK/n633.tsv" -o "$WORK/ok/cut.svg" --set LowY=0 --set HighY=50 --set YStep=10
+expect_eq "range cuts points: exit" "$code" 0
+expect_contains "range cuts points: told" "$err" \
+  "pellmark render: 322 of 633 points lie outside the Y range 0..50 and are not drawn"
+expect_contains "range cuts points: clipped SVG" "$(cat "$WORK/ok/cut.svg")" "<clipPath"
+run "$WORK/n633.tsv" -o "$WORK/ok/cut.svg" --set LowY=0 --set HighY=50 --set YStep=10 --quiet
+expect_eq "range cuts points --quiet: silent" "$code$out$err" "0"
+run "$WORK/n633.tsv" -o "$WORK/ok/fit.svg" --set Width=275 --set WideSwarms=fit --set Packing=strict \
+  --set MarksOverPoints=true
+expect_eq "fit to column: silent" "$code$out$err" "0"
+run "$WORK/n633.tsv" -o "$WORK/ok/spread.svg" --set Width=275 --set Packing=strict
+expect_contains "spread: how far it spills" "$err" \
+  "pellmark render: The swarm of \"A\" in group 1 is "
+run "$WORK/n633.tsv" -o "$WORK/ok/x.svg" --set WideSwarms=narrow
+expect_contains "bad word: the words" "$code$err" "2pellmark render: invalid value \"narrow\" for WideSwarms: expected spread or fit"
+run --help
+expect_contains "help: wide swarms" "$out" "WideSwarms"
+expect_contains "help: words" "$out" "clusters | strict"
+
 # A session larger than any session can be is refused before it is read.
 truncate -s $(((1 << 30) + 1)) "$WORK/huge.pellmark"
 if [ "${PELLMARK_SANITIZE:-0}" != 1 ]; then

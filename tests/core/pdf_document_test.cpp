@@ -183,6 +183,32 @@ std::string Page(const std::string& pdf) {
   return {};
 }
 
+// The clip is a saved state: what was set inside it is forgotten after it, in the file as in
+// the writer, so the same colour is set again. Box halves paint only their own part.
+TEST(PdfDocument, ClipRestoresTheStateAndBoxHalvesPaintTheirPart) {
+  TPlotSettings s = Settings();
+  s.UseColumnFill = false;
+  s.ColumnLineWidth = 1.5f;
+  s.SubgroupStyles[0].BoxColor = 0xFF00FF00u;
+  s.SubgroupStyles[0].BoxFillColor = 0xFF0000FFu;
+  TDrawElements e;
+  e.AddClipBegin(50, 10, 400, 260);
+  e.AddBoxFill(0, 60, 200, 90, 100);
+  e.AddBoxOutline(0, 60, 200, 90, 100);
+  e.AddClipEnd();
+  e.AddBoxOutline(0, 10, 20, 30, 40);
+  const std::string page = Page(PdfFromElements(e, s, 2.0, nullptr, ""));
+  EXPECT_NE(page.find("q\n50 10 350 250 re W n\n"), std::string::npos) << page;
+  const size_t restore = page.find("Q\n");
+  ASSERT_NE(restore, std::string::npos);
+  // Inside: the fill alone (f), the outline alone (S); after Q the stroke is set again.
+  const std::string inside = page.substr(0, restore), after = page.substr(restore);
+  EXPECT_NE(inside.find("60 100 30 100 re\nf\n"), std::string::npos) << inside;
+  EXPECT_NE(inside.find("60 100 30 100 re\nS\n"), std::string::npos) << inside;
+  EXPECT_EQ(Count(inside, "0 1 0 RG"), 1u);
+  EXPECT_NE(after.find("0 1 0 RG\n1.5 w\n10 20 20 20 re\nS\n"), std::string::npos) << after;
+}
+
 // Labels at 2 x 12 = 24 units.
 TPlotSettings LabelSettings() {
   TPlotSettings s = Settings();

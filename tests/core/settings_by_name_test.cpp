@@ -71,6 +71,38 @@ TEST_F(Builder, NewDataSetsRangeHeightAndWidth) {
   EXPECT_EQ(empty.Width, 120);  // 60, clamped
 }
 
+// The chart's choices for wide swarms, packing and marks: their short words, the item texts
+// of the window's lists and indexes all set them; without them the chart is drawn as before,
+// and a preset leaves them as they are.
+TEST_F(Builder, SwarmPackingAndMarkChoicesByWordItemOrIndex) {
+  const TPlotSettings plain = Build(TwoColumns, {});
+  EXPECT_EQ(plain.WideSwarms, TWideSwarms::Spread);
+  EXPECT_EQ(plain.Packing, TPackMode::Clusters);
+  EXPECT_FALSE(plain.MarksOverPoints);
+  for (const std::vector<std::string>& sets :
+       {std::vector<std::string>{"WideSwarms=fit", "Packing=strict", "MarksOverPoints=true"},
+        std::vector<std::string>{"wideswarms=Fit to column", "packing=No overlaps",
+                                 "marksoverpoints=TRUE"},
+        std::vector<std::string>{"WideSwarms=1", "Packing=1", "MarksOverPoints=true"}}) {
+    for (const char* preset : {static_cast<const char*>(nullptr), "ziru"}) {
+      const TPlotSettings s = Build(TwoColumns, sets, preset);
+      EXPECT_EQ(s.WideSwarms, TWideSwarms::Fit) << sets.front();
+      EXPECT_EQ(s.Packing, TPackMode::Strict) << sets.front();
+      EXPECT_TRUE(s.MarksOverPoints) << sets.front();
+    }
+  }
+  EXPECT_EQ(Build(TwoColumns, {"WideSwarms=fit", "WideSwarms=spread"}).WideSwarms,
+            TWideSwarms::Spread);
+  EXPECT_EQ(Build(TwoColumns, {"Packing=strict", "Packing=clusters"}).Packing, TPackMode::Clusters);
+  for (const char* bad : {"WideSwarms=2", "WideSwarms=narrow", "Packing=tight", "Packing=-1"})
+    EXPECT_THROW(Build(TwoColumns, {bad}), TSettingsError) << bad;
+  const std::string help = SettingsHelp();
+  EXPECT_NE(help.find("spread | fit: "), std::string::npos) << help;
+  EXPECT_NE(help.find("clusters | strict: "), std::string::npos);
+  EXPECT_NE(help.find("(default spread)"), std::string::npos);
+  EXPECT_NE(help.find("(default clusters)"), std::string::npos);
+}
+
 // The texts that explain a figure: names follow the data's name row after a paste and then
 // the user; the other texts are set by name, and nothing of them changes the chart's size.
 TEST_F(Builder, ExplainingTexts) {

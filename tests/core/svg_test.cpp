@@ -270,6 +270,42 @@ TEST(SvgDocument, ElementsAreIndentedByGroupDepth) {
             "</svg>");
 }
 
+// Marks that cross the plot area's edge sit in a group clipped to it; boxes over the points
+// come in two halves, each without the other's paint.
+TEST(SvgDocument, ClipGroupAndBoxHalves) {
+  TPlotSettings s = BaseSettings();
+  TDrawElements e;
+  e.AddGroupBegin(-1);
+  e.AddLine(AxisStyle, 40, 20, 40, 780);
+  e.AddGroupEnd(-1);
+  e.AddClipBegin(40, 11.5, 275, 788.5);
+  e.AddGroupBegin(0);
+  e.AddBoxFill(0, 10, 300, 30, 100);
+  e.AddSymbol(0, 30, 200);
+  e.AddBoxOutline(0, 10, 300, 30, 100);
+  e.AddGroupEnd(0);
+  e.AddClipEnd();
+  const std::string doc = Document(e, 1, s);
+  const std::string body = doc.substr(doc.find("\r\n\r\n") + 4);
+  EXPECT_EQ(body,
+            "  <g>\r\n"
+            "    <line x1=\"40\" y1=\"20\" x2=\"40\" y2=\"780\" class=\"axis-line\" />\r\n"
+            "  </g>\r\n"
+            "  <defs><clipPath id=\"plot-area\">\r\n"
+            "    <rect x=\"40\" y=\"11.5\" width=\"235\" height=\"777\" />\r\n"
+            "  </clipPath></defs>\r\n"
+            "  <g clip-path=\"url(#plot-area)\">\r\n"
+            "    <g>\r\n"
+            "      <rect x=\"10\" y=\"100\" width=\"20\" height=\"200\" class=\"box-1\" "
+            "style=\"stroke: none\" />\r\n"
+            "      <circle cx=\"30\" cy=\"200\" r=\"4.5\" class=\"symbol-1\" />\r\n"
+            "      <rect x=\"10\" y=\"100\" width=\"20\" height=\"200\" class=\"box-1\" "
+            "style=\"fill: none\" />\r\n"
+            "    </g>\r\n"
+            "  </g>\r\n"
+            "</svg>");
+}
+
 // Every text of the document is escaped for where it stands: a font name in the style sheet
 // can end neither its rule nor the style element; element text is character data. The fonts
 // of the panel are written as they always were.

@@ -56,7 +56,7 @@ class PaintFixture : public testing::Test {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    PaintDrawElements(painter, TDrawElements{items}, settings_, LabelFontFactor);
+    PaintDrawElements(painter, TDrawElements{items, {}}, settings_, LabelFontFactor);
     return image;
   }
 
@@ -99,6 +99,50 @@ TEST_F(PaintFixture, BoxTakesCornersInEitherOrderAndFillZeroMeansOutlineOnly) {
     EXPECT_EQ(image.pixel(50, 50), c.fill);
     EXPECT_EQ(image.pixel(50, 20), Red);
     EXPECT_EQ(image.pixel(20, 50), Red);
+  }
+}
+
+TEST_F(PaintFixture, BoxHalvesPaintOnlyTheirOwnPart) {
+  const QImage fill = Paint({Element(K::dkBoxFill, 0, 20, 20, 80, 80)});
+  EXPECT_EQ(fill.pixel(50, 50), Green);
+  EXPECT_EQ(fill.pixel(50, 20), Green);
+  EXPECT_EQ(fill.pixel(50, 17), 0u);  // where the outline's outer half would be
+  const QImage outline = Paint({Element(K::dkBoxOutline, 0, 20, 20, 80, 80)});
+  EXPECT_EQ(outline.pixel(50, 50), 0u);
+  EXPECT_EQ(outline.pixel(50, 20), Red);
+  EXPECT_EQ(outline.pixel(50, 18), Red);
+}
+
+TEST_F(PaintFixture, ClipCutsMarksAtThePlotEdgeUntilItEnds) {
+  // Painted at scale 2 too, where symbols are blitted from sprites.
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    QImage image(static_cast<int>(100 * scale), static_cast<int>(100 * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    SetPixelResolution(image);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    PaintDrawElements(
+        painter,
+        TDrawElements{{Element(K::dkClipBegin, 0, 30, 0, 100, 70), Element(K::dkSymbol, 0, 30, 50),
+                       Element(K::dkBox, 0, 5, 60, 60, 95), Element(K::dkClipEnd, 0),
+                       Element(K::dkBox, 0, 2, 2, 20, 20)},
+                      {}},
+        settings_, LabelFontFactor);
+    painter.end();
+    auto at = [&](double x, double y) {
+      return image.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    EXPECT_EQ(at(25, 50), 0u) << "the symbol's left half is cut";
+    EXPECT_EQ(at(29.5, 50), 0u);
+    EXPECT_EQ(at(30.5, 50), Blue);
+    EXPECT_EQ(at(49, 50), Red);
+    EXPECT_EQ(at(10, 65), 0u) << "the box left of the edge";
+    EXPECT_EQ(at(40, 75), 0u) << "the box below the edge";
+    EXPECT_EQ(at(40, 65), Green);
+    EXPECT_EQ(at(10, 10), Green) << "after the clip ends, outside it";
   }
 }
 
@@ -245,7 +289,7 @@ TEST(Labels, DrawAtTheMeasuredSizeAndEndAtTheAnchor) {
     painter.scale(scale, scale);
     TDrawElement label = Element(K::dkText, TickStyle, 250, 50);
     label.Text = text;
-    PaintDrawElements(painter, TDrawElements{{label}}, s, LabelFontFactor);
+    PaintDrawElements(painter, TDrawElements{{label}, {}}, s, LabelFontFactor);
     painter.end();
     const QRect ink = InkBounds(image);
     const double inkWidth = ink.width() / scale;

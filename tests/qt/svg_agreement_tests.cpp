@@ -148,6 +148,15 @@ const std::vector<Chart>& Charts() {
          s.Width = 500;
          s.Height = 400;
        }},
+      {"swarms clipped at the plot area, marks over filled points",
+       MakeInput({"A", "B"}, {}, 1, 300, 6),
+       [](TPlotSettings& s) {
+         s.ErrorBarType = TErrorBarType::ebSDAll;
+         s.MarksOverPoints = true;
+         s.UseColumnFill = true;
+         s.Width = 260;
+         Shapes(s, {TSymbolShape::ssCircle, TSymbolShape::ssDiamond}, true);
+       }},
   };
   return charts;
 }
@@ -234,14 +243,33 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
     DrawToBitmap(data, s, raster, 0xFFFFFFFFu, scale, LabelFontFactor, ctx);
     const QImage svg = RenderSvg(data, s, ctx, raster.size());
 
+    // QtSvg 6.4 draws no clip paths: where the chart is clipped, the marks inside the plot area
+    // are compared (the PDF, which poppler clips, is compared whole below).
+    TDrawElements elements;
+    DataToDrawElements(data, s, elements, ctx);
+    const auto clip =
+        std::find_if(elements.Items.begin(), elements.Items.end(),
+                     [](const TDrawElement& e) { return e.Kind == TDrawElementKind::dkClipBegin; });
+    if (clip != elements.Items.end()) {
+      const QRect inside =
+          QRectF(QPointF(clip->X1, clip->Y1) * scale, QPointF(clip->X2, clip->Y2) * scale)
+              .toAlignedRect()
+              .adjusted(2, 2, -2, -2)
+              .intersected(raster.rect());
+      const Comparison plot = Compare(raster, svg, inside);
+      ASSERT_GT(plot.ink, 2000);
+      EXPECT_LT(static_cast<double>(plot.differ) / static_cast<double>(plot.ink),
+                AllowedDifferingFraction)
+          << plot.differ << " of " << plot.ink << " inked pixels differ";
+      continue;
+    }
+
     // The label column ends LabelGap short of the tick marks.
     const int labelsEnd = static_cast<int>(
         (static_cast<float>(LabelWidth(s, LabelDecimals(s), ctx)) + s.Margin - s.LabelGap / 2) *
         scale);
     // QtSvg ignores the dy of a tspan, so in its drawing a raised exponent sits on the baseline:
     // the top of the labels' ink may lie lower by that rise.
-    TDrawElements elements;
-    DataToDrawElements(data, s, elements, ctx);
     const bool exponents = std::any_of(elements.Items.begin(), elements.Items.end(),
                                        [](const TDrawElement& e) { return !e.Exponent.empty(); });
     const double topSlack =

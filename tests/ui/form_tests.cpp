@@ -395,6 +395,8 @@ class FormTests : public WindowFixture {
   // and a large paste gives the status line back when it has nothing to say.
   void restyleReusesPackedSymbols() {
     TForm1& f = *form;
+    // Swarms this large spread far beyond their columns, which the status line would say.
+    f.Controls().cbWideSwarms->setCurrentIndex(1);
     f.Controls().lbMessage->setText("before");
     Paste(f, Columns(3, 80000));  // large enough for the busy signs
     QCOMPARE(f.Controls().lbMessage->text(), QString("before"));
@@ -521,7 +523,9 @@ class FormTests : public WindowFixture {
   // Rows with text among the numbers are named in the status line; the data stay as parsed.
   void pasteReportsDroppedRows() {
     TForm1& f = *form;
-    QCOMPARE(f.Controls().lbMessage->text(), QString());  // the sample leaves nothing out
+    // The sample's rows are all read (its swarms may be named: they touch their neighbours).
+    QVERIFY2(!f.Controls().lbMessage->text().contains("left out"),
+             qPrintable(f.Controls().lbMessage->text()));
     Paste(f, "A\tB\n1\t2\n3\t#N/A\n5\t6\n7\t8\n");
     QCOMPARE(f.Controls().lbMessage->text(),
              QString("1 row with text among the numbers was left out (row 3, \"#N/A\")"));
@@ -558,7 +562,46 @@ class FormTests : public WindowFixture {
         f.Controls().lbMessage->text(),
         QString("Tick step 0.001 not drawn: from -80 to 80 it would need more than 1000 ticks"));
     f.Controls().edYSteps->SetText("40");
-    QCOMPARE(f.Controls().lbMessage->text(), QString());
+    // The note goes; what else the sample's chart has to say may take its place.
+    QVERIFY2(!f.Controls().lbMessage->text().startsWith("Tick step"),
+             qPrintable(f.Controls().lbMessage->text()));
+  }
+
+  // What the chart leaves out takes the status line, the most important first; the tooltip
+  // and the accessible description list all of it; the line clears once all is drawn.
+  void leftOutIsNamedInTheStatusLine() {
+    TForm1& f = *form;
+    Paste(f, Columns(2, 600));  // 0..599 and 0.1..599.1, side by side
+    f.Controls().edWidth->SetText("200");
+    f.Controls().edLowY->SetText("0");
+    f.Controls().edHighY->SetText("299.5");
+    TStatusLabel* status = f.Controls().lbMessage;
+    QCOMPARE(status->text(),
+             QString("600 of 1200 points lie outside the Y range 0..299.5 and are not drawn"));
+    QVERIFY2(status->Details().startsWith(status->text() + "\n"), qPrintable(status->Details()));
+    QVERIFY2(status->Details().contains("times wider than its column"),
+             qPrintable(status->Details()));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(status);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Description), status->Details());
+    QCOMPARE(a->text(QAccessible::Value), status->text());
+    // Fitted to their columns the swarms keep apart; the cut points are still said.
+    f.Controls().cbWideSwarms->setCurrentIndex(1);
+    QCOMPARE(f.Settings().WideSwarms, TWideSwarms::Fit);
+    QVERIFY2(!status->Details().contains("wider"), qPrintable(status->Details()));
+    f.Controls().edHighY->SetText("600");
+    QCOMPARE(status->text(), QString());
+    // The other two choices reach the settings, and undo takes them back.
+    f.Controls().cbPacking->setCurrentIndex(1);
+    f.Controls().cbMarksOverPoints->setChecked(true);
+    QCOMPARE(f.Settings().Packing, TPackMode::Strict);
+    QVERIFY(f.Settings().MarksOverPoints);
+    f.Undo();
+    f.Undo();
+    QVERIFY(!f.Settings().MarksOverPoints);
+    QCOMPARE(f.Settings().Packing, TPackMode::Clusters);
+    QVERIFY(!f.Controls().cbMarksOverPoints->isChecked());
+    QCOMPARE(f.Controls().cbPacking->currentIndex(), 0);
   }
 
   void pasteSameTextTwice() {
@@ -732,9 +775,12 @@ class PanelBehaviourTests : public WindowFixture {
              QString("2 values of 0 or less cannot be shown on a log scale"));
     f.Controls().edLowY->SetText("0");
     QCOMPARE(f.Controls().edLowY->text(), QString("1000"));
+    // The repair answers the edit; what the scale leaves out waits in the tooltip.
     QCOMPARE(f.Controls().lbMessage->text(),
              QString("A log scale has no place for 0 or less: the Y axis runs from 1000 to "
-                     "10000; 2 values of 0 or less cannot be shown on a log scale"));
+                     "10000"));
+    QVERIFY(f.Controls().lbMessage->Details().contains(
+        "2 values of 0 or less cannot be shown on a log scale"));
     // Undo returns to the linear scale in one step each.
     f.Undo();
     f.Undo();
@@ -998,8 +1044,10 @@ class PanelBehaviourTests : public WindowFixture {
     QVERIFY(!f.Controls().tbSubgroup[1]->isEnabled());
     QTest::mouseDClick(f.Controls().lbSubgroup[1], Qt::LeftButton);
     QCOMPARE(f.Settings().GroupGap, 0.35f);
-    QCOMPARE(f.Controls().lbMessage->text(),
-             QString("Subgroup is hidden. Double click again to show it."));
+    // Shown again, the row has nothing to say: the drawing's notice takes the status line (the
+    // presets pressed above leave swarms over their neighbours).
+    QVERIFY2(f.Controls().lbMessage->text().startsWith("The swarm of "),
+             qPrintable(f.Controls().lbMessage->text()));
   }
 
   // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
