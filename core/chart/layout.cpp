@@ -1478,6 +1478,14 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
 
 void TLayout::CountColumn(double m) {
   const double lo = frame_.Lo, hi = frame_.Hi;
+  if (frame_.YScale != TAxisScale::Linear) {
+    // A log scale's columns rise from its bottom by design; a mean at or below it has no bar.
+    if (!(m > lo))
+      ++columnsOutside_;
+    else if (m > hi)
+      ++columnsEndBeyond_;
+    return;
+  }
   // A bar on an axis that ends at 0 on its side has no height left to show.
   if (m > 0) {
     if (m > lo && hi > 0) {

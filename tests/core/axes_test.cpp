@@ -130,6 +130,12 @@ TEST_F(AxesTest, LogColumnsRiseFromTheBottomAndErrorBarsAreCutThere) {
   EXPECT_EQ(DrawingNotice(data, s, FullStop),
             "1 value of 0 or less cannot be shown on a log scale; 1 error bar reaches 0 or less "
             "and is cut at the bottom of the log scale");
+  // The layout's notices say the same, and no column counts as cut: they start at the bottom
+  // by design.
+  std::vector<std::string> texts = elements.Notices.Texts();
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "1 value of 0 or less cannot be shown on a log scale",
+                       "1 error bar reaches 0 or less and is cut at the bottom of the log scale"}));
 }
 
 TEST_F(AxesTest, HostileLogInputGivesNoticesNotFaults) {
