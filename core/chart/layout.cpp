@@ -1253,8 +1253,8 @@ void TLayout::DrawXAxis() {
     const double top = hi + step * 1e-6;
     ticks = TickValues(lo, hi, step, [top](double t) { return t <= top; });
     std::erase_if(ticks, [lo, step](double t) { return t < lo - step * 1e-6; });
-    const int32_t d =
-        std::min({LowestDigitExponent(step), LowestDigitExponent(xLo_), LowestDigitExponent(xHi_)});
+    // Every tick is a multiple of the step: its digits are the step's.
+    const int32_t d = LowestDigitExponent(step);
     labels = LinearTickLabels(ticks, d, s_.TickLabels, ctx_.Format);
   } else if (xLo_ <= xHi_) {
     double lo = xLo_ / 10, hi = xHi_ * 10;

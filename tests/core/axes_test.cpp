@@ -245,6 +245,16 @@ TEST_F(AxesTest, LogXAxisLabelsEveryDoseAndDodgesSeriesAtOnePosition) {
   }
 }
 
+TEST_F(AxesTest, LinearXAxisLabelsTakeTheDigitsOfTheirStep) {
+  s.XAxis = true;
+  Draw(Doses);
+  std::vector<std::string> labels;
+  for (const TDrawElement& e : XLabels()) labels.push_back(e.Text);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "0");
+  for (const std::string& text : labels) EXPECT_EQ(text.find('.'), std::string::npos) << text;
+}
+
 TEST_F(AxesTest, XAxisOffKeepsTheFigureOfOlderSessions) {
   // Without the axis the log X scale still places the positions, but nothing is dodged.
   s.XAxis = false;
