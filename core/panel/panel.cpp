@@ -224,6 +224,7 @@ std::string LogLimitNotice(const TPanel& p, TFormatSettings fs) {
 TPanelEnabling PanelEnabling(const TPlotSettings& s, bool xMode) {
   TPanelEnabling e;
   e.XTitle = xMode;
+  e.XAxis = xMode;
   e.ErrorBarLine = s.ErrorBarType != TErrorBarType::ebNone;
   e.GridLine = s.DrawGrid || s.ShowMidlines;
   const bool box = IsBoxPlot(s.ErrorBarType);

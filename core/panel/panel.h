@@ -152,6 +152,7 @@ struct TPanelEnabling {
   bool ColumnFillColor = false;
   std::array<bool, StyleCount> Rows{};  // a row's symbol list, colour box and size bar
   bool XTitle = false;                  // edXTitle: only a numeric X axis has a title
+  bool XAxis = false;                   // cbXAxis and cbXScale: only numeric X positions
   bool operator==(const TPanelEnabling&) const = default;
 };
 // xMode: the data on the chart have a numeric X axis (TGroupDataSets::IsXMode).

@@ -999,6 +999,8 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.Settings().GroupCaptions, std::string("Vehicle|Drug|<&>"));
     // The sample has no numeric X axis: its X title cannot be typed, only kept.
     QVERIFY(!f.Controls().edXTitle->isEnabled());
+    QVERIFY(!f.Controls().cbXScale->isEnabled());
+    QVERIFY(!f.Controls().cbXAxis->isEnabled());
     f.Controls().edXTitle->SetText(QStringLiteral("Dose"));
     QCOMPARE(f.Settings().XTitle, std::string("Dose"));
 
@@ -1021,6 +1023,8 @@ class PanelBehaviourTests : public WindowFixture {
     QVERIFY(f.Controls().cbShowNames->isChecked());
     Paste(f, "Control\tTreated\nX:1\tX:2\n1\t3\n2\t4\n");
     QVERIFY(f.Controls().edXTitle->isEnabled());
+    QVERIFY(f.Controls().cbXScale->isEnabled());
+    QVERIFY(f.Controls().cbXAxis->isEnabled());
   }
 
   void hidingAndPresetsDrawOnce() {
