@@ -102,6 +102,15 @@ TEST_F(AxesTest, LogYTicksLabelsAndPlacesOnlyPositiveValues) {
             "2 values of 0 or less cannot be shown on a log scale");
 }
 
+TEST_F(AxesTest, AClickReadsTheLogScale) {
+  LogRange(TAxisScale::Log10, 0.01, 1000, 1);
+  // Five decades between rows 100 and 600: one decade per 100 rows.
+  EXPECT_NEAR(ValueAtPictureRow(s, 600, 100, 600), 0.01, 1e-12);
+  EXPECT_NEAR(ValueAtPictureRow(s, 300, 100, 600), 10, 1e-9);
+  EXPECT_NEAR(ValueAtPictureRow(s, 350, 100, 600), std::sqrt(10.0), 1e-9);
+  EXPECT_NEAR(ValueAtPictureRow(s, 100, 100, 600), 1000, 1e-9);
+}
+
 TEST_F(AxesTest, LogColumnsRiseFromTheBottomAndErrorBarsAreCutThere) {
   LogRange(TAxisScale::Log10, 0.1, 1000, 1);
   s.ShowColumn = true;
