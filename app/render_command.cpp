@@ -297,7 +297,8 @@ int Render(const TRenderArgs& args) {
       std::cerr << "pellmark render: " << TerminalSafe(notice) << '\n';
   // The summary first: when it cannot be written, no file is created either.
   if (args.Summary) {
-    for (const std::string& line : WriteSummary(data, input.Format))
+    for (const std::string& line :
+         WriteSummary(data, input.Format, settings.RepeatTests, settings.PairedRepeats))
       std::cout << TerminalSafe(line) << '\n';
     errno = 0;
     std::cout.flush();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/data/summary.h"
 #include "core/data/text_util.h"
 #include "core/files/open_input.h"
+#include "core/panel/settings_by_name.h"
 
 namespace pellmark {
 
@@ -23,7 +25,9 @@ constexpr const char* Usage = "Usage: pellmark summary [INPUT] [options]";
 const char* const Intro = R"HELP(
 
 Prints the number of subgroups and, for each, its mean with standard error over the
-repeats (N) and over all points (n).
+repeats (N) and over all points (n). With --set RepeatTests=true it adds t-tests on the
+repeat means of every pair of subgroups of one kind in different groups and of every pair
+within a group (Welch; with --set PairedRepeats=true also the paired test).
 
 INPUT   TAB-separated text as copied from a spreadsheet, or a .csv file by the CSV rules;
         "-" reads standard input; a session file (.pellmark) brings its own input and
@@ -42,6 +46,10 @@ std::vector<TOptionSpec> SummaryOptions() {
       {{"decimal-separator"},
        ". | ,",
        "'.' (default) or ',' for numbers in the input and the report"},
+      {{"set"},
+       "NAME=VALUE",
+       "set one control of the settings panel as `pellmark render --set` does; the summary "
+       "reads RepeatTests and PairedRepeats (see `pellmark render --help`); may be repeated"},
       {{"quiet"},
        "",
        "no notice on standard error (rows the parser left out, a text encoding other than "
@@ -62,6 +70,7 @@ int RunSummary(int argc, char** argv) {
   bool haveInput = false;
   TFormatSettings fs;
   bool quiet = false;
+  std::vector<TPanelAction> actions;
   try {
     TCommandLine line(SummaryOptions());
     line.Parse(argc, argv);
@@ -75,6 +84,12 @@ int RunSummary(int argc, char** argv) {
       fs.DecimalSeparator = sep[0];
     }
     quiet = line.IsSet("quiet");
+    for (const auto& [option, value] : line.InOrder())
+      if (option == "set") {
+        TPanelAction set;
+        set.Assignment = ParseAssignment(value);
+        actions.push_back(set);
+      }
     const std::vector<std::string> inputs = line.Positional();
     if (inputs.size() > 1) return Fail("more than one input given");
     haveInput = !inputs.empty();
@@ -86,17 +101,26 @@ int RunSummary(int argc, char** argv) {
   TGroupDataSets data;
   std::string readNotice;
   try {
+    std::optional<TPanel> panel;
     if (haveInput) {
-      // A session brings its own input and number format.
+      // A session brings its own input, number format and panel.
       const TOpenedInput in = OpenInputFile(input, fs);
       fs = in.Format;
       data.ParseText(in.Text, fs);
       ToFileLines(data.Report, in.Lines);
       readNotice = in.Notice;
+      panel = in.Panel;
     } else {
       data.ParseText(std::string(SampleText()), fs);
     }
-    for (const auto& line : WriteSummary(data, fs)) std::cout << TerminalSafe(line) << "\n";
+    // The panel as render builds it, for the controls the summary reads.
+    TLayoutContext ctx;
+    ctx.Format = fs;
+    const TPanelModel model = panel ? BuildSessionModel(*panel, data, actions, ctx)
+                                    : BuildRenderModel(data, actions, ctx);
+    for (const auto& line :
+         WriteSummary(data, fs, model.Settings.RepeatTests, model.Settings.PairedRepeats))
+      std::cout << TerminalSafe(line) << "\n";
   } catch (const std::bad_alloc&) {
     return Fail("not enough memory for this input");
   } catch (const std::exception& e) {

@@ -57,6 +57,36 @@ void BM_FourTimesTenThousandNormal(benchmark::State& state) {
 }
 BENCHMARK(BM_FourTimesTenThousandNormal)->Unit(benchmark::kMillisecond);
 
+// The same four columns in five repeats of 2,000 values. Argument 0: the default colours;
+// 1: coloured by repeat with the repeat means on top. Target: 1 adds under 5 ms.
+void BM_FourTimesTenThousandRepeats(benchmark::State& state) {
+  std::mt19937 random(42);
+  std::normal_distribution<double> normal(0.0, 15.0);
+  std::string text = "A\tB\tC\tD\n";
+  for (int row = 0; row < 10000; ++row) {
+    if (row > 0 && row % 2000 == 0) text += "\t\t\t\n";
+    for (int c = 0; c < 4; ++c)
+      text += std::to_string(normal(random) + 10 * (c - 1) + row / 2000) + (c == 3 ? "\n" : "\t");
+  }
+  TGroupDataSets data;
+  data.ParseText(text);
+  QtTextMeasurer measurer;
+  TPackCache packs;  // as the window keeps it: packing is not what is measured
+  TLayoutContext ctx{&measurer, 1.0, FullStop};
+  ctx.Packs = &packs;
+  TPlotSettings settings = WindowDefaultSettings();
+  if (state.range(0) == 1) {
+    settings.ColorBy = TColorBy::Repeat;
+    settings.ShowRepeatMeans = true;
+  }
+  QImage image;
+  for (auto _ : state) {
+    DrawToBitmap(data, settings, image, 0xFFFFFFFFu, 1.0, LabelFontFactor, ctx);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_FourTimesTenThousandRepeats)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The same chart as two groups of two named kinds, its texts off (0) or on (1): names under
 // the columns, group captions, a legend inside the plot (each corner checked against 40,000
 // symbols) and a Y title. Target: the texts add under 3 ms.

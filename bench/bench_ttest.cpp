@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/repeat_tests.h"
 #include "core/data/ttest.h"
 
 namespace {
@@ -46,6 +47,30 @@ void BM_TestsOn100Pairs(benchmark::State& state) { RunTests(state, Pairs(100, 3,
 void BM_TestsOn100PairsOf1000Repeats(benchmark::State& state) {
   RunTests(state, Pairs(100, 1000, 1000));
 }
+
+// The summary's section for 10 groups of two kinds with 3 to 6 repeats each: 45 pairs of each
+// kind across the groups and 10 within them, 100 pairs, Welch and paired with their texts.
+void BM_SummaryTestsOn100Pairs(benchmark::State& state) {
+  std::mt19937 rng(7);
+  std::string text;
+  for (int g = 0; g < 10; ++g) text += g ? "\tNucleus\tCentrosome" : "Nucleus\tCentrosome";
+  text += "\n";
+  for (int r = 0; r < 6; ++r) {
+    if (r > 0) text += std::string(19, '\t') + "\n";
+    for (int row = 0; row < 4; ++row)
+      for (int c = 0; c < 20; ++c)
+        text += std::to_string(static_cast<double>(rng() % 2000) / 100) + (c == 19 ? "\n" : "\t");
+  }
+  pellmark::TGroupDataSets data;
+  data.ParseText(text);
+  size_t lines = 0;
+  for (auto _ : state) {
+    lines = pellmark::WriteRepeatTests(data, true, pellmark::FullStop).size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_SummaryTestsOn100Pairs)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_TestsOn100Pairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestsOn100PairsOf1000Repeats)->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "core/chart/geometry.h"
@@ -24,8 +26,8 @@ bool NeedsStyle(TStyleKey& key, const TDrawElement& e) {
   if (e.Kind == TDrawElementKind::dkGroupBegin || e.Kind == TDrawElementKind::dkGroupEnd ||
       e.Kind == TDrawElementKind::dkClipBegin || e.Kind == TDrawElementKind::dkClipEnd)
     return false;
-  if (e.Index == key.Index && e.Kind == key.Kind) return false;
-  key = {e.Index, e.Kind};
+  if (e.Index == key.Index && e.Kind == key.Kind && e.Repeat == key.Repeat) return false;
+  key = {e.Index, e.Kind, e.Repeat};
   return true;
 }
 
@@ -91,8 +93,16 @@ class TChartPainter {
   TChartPainter& operator=(const TChartPainter&) = delete;
 
   void Draw(const TDrawElement& e) {
+    const bool symbol =
+        e.Kind == TDrawElementKind::dkSymbol || e.Kind == TDrawElementKind::dkRepeatMean;
+    // Blitted symbols need the pen only to paint their sprites once (points coloured by
+    // repeat change their look from one point to the next).
+    if (symbol && spritesUsable_) {
+      DrawSymbol(e);
+      return;
+    }
     if (NeedsStyle(key_, e)) SetStyle(e);
-    if (e.Kind != TDrawElementKind::dkSymbol) LeaveDeviceSpace();
+    if (!symbol) LeaveDeviceSpace();
     switch (e.Kind) {
       case TDrawElementKind::dkLine:
       case TDrawElementKind::dkErrorBar: {
@@ -101,6 +111,7 @@ class TChartPainter {
         break;
       }
       case TDrawElementKind::dkSymbol:
+      case TDrawElementKind::dkRepeatMean:
         DrawSymbol(e);
         break;
       case TDrawElementKind::dkBox:
@@ -184,9 +195,13 @@ class TChartPainter {
         SetStroke(s.ErrorBarLineWidth, style->ErrorBarColor);
         break;
       case TDrawElementKind::dkSymbol:
-        SetStroke(s.SymbolLineWidth, style->Color);
-        SetFill(style->FillColor);
+      case TDrawElementKind::dkRepeatMean: {
+        TSymbolLook look;
+        if (!SymbolLookOf(e, s, look)) break;
+        SetStroke(look.StrokeWidth, look.Stroke);
+        SetFill(look.Fill);
         break;
+      }
       case TDrawElementKind::dkBox:
         SetStroke(s.ColumnLineWidth, style->BoxColor);
         SetFill(s.UseColumnFill ? s.ColumnFillColor : style->BoxFillColor);
@@ -233,12 +248,12 @@ class TChartPainter {
   }
 
   void DrawSymbol(const TDrawElement& e) {
-    const TSubgroupDataSetsStyle* style = StyleOf(e.Index);
-    if (!style) return;
-    const double r = style->Size / 2.0;
+    TSymbolLook look;
+    if (!SymbolLookOf(e, settings_, look)) return;
+    const double r = look.Radius;
     if (!spritesUsable_) {
       LeaveDeviceSpace();
-      DrawShape(painter_, style->Symbol, e.X1, e.Y1, r);
+      DrawShape(painter_, look.Shape, e.X1, e.Y1, r);
       return;
     }
     // Device position, split into a whole pixel and a quarter-pixel phase.
@@ -249,7 +264,7 @@ class TChartPainter {
     int fy = static_cast<int>(std::lround((py - iy) * SpritePhases));
     if (fx == SpritePhases) fx = 0, ix += 1;
     if (fy == SpritePhases) fy = 0, iy += 1;
-    const TSprites& sprites = SpritesFor(static_cast<size_t>(e.Index), *style, r);
+    const TSprites& sprites = SpritesFor(e, look.Shape, r);
     const QImage& sprite = sprites.Images[static_cast<size_t>(fy * SpritePhases + fx)];
     EnterDeviceSpace();
     painter_.drawImage(QPointF(ix - sprites.Half, iy - sprites.Half), sprite);
@@ -296,10 +311,18 @@ class TChartPainter {
     std::vector<QImage> Images;
   };
 
-  const TSprites& SpritesFor(size_t index, const TSubgroupDataSetsStyle& style, double r) {
-    if (sprites_.size() <= index) sprites_.resize(index + 1);
-    TSprites& sprites = sprites_[index];
+  // One set of sprites per look: per style, and per style and repeat colour, for points and
+  // for repeat means; e's style index is valid (SymbolLookOf said so).
+  const TSprites& SpritesFor(const TDrawElement& e, TSymbolShape shape, double r) {
+    constexpr size_t colours = RepeatColorCount + 1;
+    const size_t colour = e.Repeat < 0 ? 0 : 1 + static_cast<size_t>(e.Repeat % RepeatColorCount);
+    const size_t kind = e.Kind == TDrawElementKind::dkRepeatMean ? 1 : 0;
+    const size_t slot =
+        (kind * settings_.SubgroupStyles.size() + static_cast<size_t>(e.Index)) * colours + colour;
+    if (sprites_.size() <= slot) sprites_.resize(slot + 1);
+    TSprites& sprites = sprites_[slot];
     if (sprites.Ready) return sprites;
+    if (NeedsStyle(key_, e)) SetStyle(e);
     // A mitred corner reaches at most one pen width beyond the corner (the triangle's).
     const double reach = (r + strokeWidth_ + 1) * std::max(base_.m11(), base_.m22());
     sprites.Half = static_cast<int>(std::ceil(reach)) + 1;
@@ -316,7 +339,7 @@ class TChartPainter {
         painter.translate(sprites.Half + double(fx) / SpritePhases,
                           sprites.Half + double(fy) / SpritePhases);
         painter.scale(base_.m11(), base_.m22());
-        DrawShape(painter, style.Symbol, 0, 0, r);
+        DrawShape(painter, shape, 0, 0, r);
         painter.end();
         sprites.Images.push_back(std::move(image));
       }

@@ -14,6 +14,7 @@ namespace pellmark {
 struct TStyleKey {
   int32_t Index = -9999999;
   TDrawElementKind Kind = TDrawElementKind::dkLine;
+  int32_t Repeat = -1;  // a repeat's colour in place of the style's
 };
 
 // True when e must set the style before it is drawn; the key then becomes e's. Group markers

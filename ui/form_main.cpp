@@ -304,6 +304,8 @@ void TForm1::DrawPlot() {
   const TBusyCursor busy(PointCount(FData) >= BusyPoints);
   FDrawPending = false;
   ++FDrawCount;
+  // The tests of the summary follow their controls.
+  if (SummaryTests() != FSummaryTests) ShowSummary();
   QStringList texts;
   {
     TDrawElements elements;
@@ -530,16 +532,26 @@ void TForm1::ShowDataViews() {
     FStepMessage = true;  // before what the drawing leaves out
   }
 
-  QString summary;
-  for (const std::string& line : WriteSummary(FData, FContext.Format)) {
-    if (!summary.isEmpty()) summary += QLatin1Char('\n');
-    summary += Q(line);
-  }
-  memoSummary->setPlainText(summary);
+  ShowSummary();
 
   for (int i = 1; i < StyleCount; ++i)
     loSubgroup[static_cast<size_t>(i)]->setVisible(FData.SlotCount > i);
   FitWindowHeight();
+}
+
+std::pair<bool, bool> TForm1::SummaryTests() const {
+  return {FModel.Settings.RepeatTests, FModel.Settings.PairedRepeats};
+}
+
+void TForm1::ShowSummary() {
+  FSummaryTests = SummaryTests();
+  QString summary;
+  for (const std::string& line :
+       WriteSummary(FData, FContext.Format, FSummaryTests.first, FSummaryTests.second)) {
+    if (!summary.isEmpty()) summary += QLatin1Char('\n');
+    summary += Q(line);
+  }
+  memoSummary->setPlainText(summary);
 }
 
 void TForm1::RebuildGrid() {

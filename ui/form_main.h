@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/chart/labels.h"
@@ -59,23 +60,23 @@ struct TFormControls {
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
       *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loWideSwarms,
       *loPacking, *loMarksOverPoints, *loSymbolMinGap, *loNames, *loGroupCaptions, *loYTitle,
-      *loXTitle, *loScales;
+      *loXTitle, *loRepeats, *loScales;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
       *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbWideSwarms, *lbPacking,
-      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbYScale, *lbTickLabels,
-      *lbXScale;
+      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy, *lbYScale,
+      *lbTickLabels, *lbXScale;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbYScale, *cbTickLabels,
-      *cbXScale;
+  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbColorBy, *cbPValueLabel,
+      *cbYScale, *cbTickLabels, *cbXScale;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
   QCheckBox *cbXAxis, *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
       *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbMarksOverPoints,
-      *cbShowNames;
+      *cbShowNames, *cbShowRepeatMeans, *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
   std::array<QWidget*, StyleCount> loSubgroup{};
   std::array<TClickLabel*, StyleCount> lbSubgroup{};
   std::array<QComboBox*, StyleCount> cbSubgroup{};
@@ -238,6 +239,9 @@ class TForm1 : public QWidget, private TFormControls {
   // Parses the input holder's text and shows what depends on the data alone: the status notice
   // of left-out rows, the summary, the subgroup rows and the window height.
   void ShowDataViews();
+  // The summary of FData, with the tests over repeats when their controls ask for them.
+  void ShowSummary();
+  std::pair<bool, bool> SummaryTests() const;  // RepeatTests and PairedRepeats as last read
   // FData from the input text; a text already parsed with the current separator is not
   // parsed again (a new text raises two handlers that both need the data).
   void ParseInput();
@@ -268,6 +272,7 @@ class TForm1 : public QWidget, private TFormControls {
   TGroupDataSets FData;
   TPanelModel FModel;      // the panel's values and the settings last read from it
   QString FDrawingNotice;  // the last note about what the chart could not draw as set
+  std::pair<bool, bool> FSummaryTests{false, false};  // what the summary shows, SummaryTests()
   int32_t FUpdateLock = 0;
   uint64_t FParsedRevision = UINT64_MAX;  // the input text FData was parsed from
   char FParsedSeparator = 0;              // and with which decimal separator

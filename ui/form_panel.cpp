@@ -327,6 +327,40 @@ void TForm1::BuildSettingsPanel() {
   edXTitle = textRow("loXTitle", loXTitle, "lbXTitle", "X axis title:", lbXTitle, "edXTitle",
                      d.XTitle, "The title under a numeric X axis");
 
+  // Last, so that the rows above keep their places: the repeats, how the points are coloured, their
+  // means, the tests and their brackets.
+  loRepeats = row("loRepeats", 100);
+  lbColorBy = new QLabel(QStringLiteral("Colour points by:"), current);
+  lbColorBy->setObjectName("lbColorBy");
+  lbColorBy->setGeometry(0, 4, 112, 22);
+  cbColorBy = combo("cbColorBy", 112, 96);
+  cbColorBy->move(112, 4);
+  for (const char* item : ColorByTexts) cbColorBy->addItem(QString::fromUtf8(item));
+  cbColorBy->setCurrentIndex(d.ColorByItem);
+  cbColorBy->setToolTip(QStringLiteral(
+      "Colour the points by their subgroup, or by the repeat (independent experiment) they "
+      "come from"));
+  cbShowRepeatMeans =
+      check("cbShowRepeatMeans", "Show repeat means", d.ShowRepeatMeans, 0, 28, 144, 20);
+  cbShowRepeatMeans->setToolTip(
+      QStringLiteral("Draw each repeat's mean over the points, large and in its colour"));
+  cbPairedRepeats =
+      check("cbPairedRepeats", "Repeats are paired", d.PairedRepeats, 148, 28, 144, 20);
+  cbPairedRepeats->setToolTip(QStringLiteral(
+      "Repeat 1 of one subgroup belongs with repeat 1 of another: add paired t-tests"));
+  cbRepeatTests = check("cbRepeatTests", "Test over repeats", d.RepeatTests, 0, 52, 144, 20);
+  cbRepeatTests->setToolTip(
+      QStringLiteral("List t-tests on the repeat means of the subgroups in the summary"));
+  cbShowPValues =
+      check("cbShowPValues", "Show p-values on the chart", d.ShowPValues, 0, 76, 196, 20);
+  cbShowPValues->setToolTip(QStringLiteral(
+      "Brackets over the subgroups of one kind with the p of their test over repeats"));
+  cbPValueLabel = combo("cbPValueLabel", 200, 92);
+  cbPValueLabel->move(200, 75);
+  for (const char* item : PValueLabelTexts) cbPValueLabel->addItem(QString::fromUtf8(item));
+  cbPValueLabel->setCurrentIndex(d.PValueLabelItem);
+  cbPValueLabel->setToolTip(QStringLiteral("The brackets show p, or asterisks"));
+
   // The shared list of named colours, for the right-click presets of the colour boxes.
   ccbShared = new TSharedColorList(loLeft);
   ccbShared->setObjectName("ccbShared");
@@ -428,9 +462,10 @@ void TForm1::WireEvents() {
   connect(spTop, &TSplitter::MouseUp, this, guard(&TForm1::spTopMouseUp));
 
   for (QCheckBox* c : {cbDrawGrid, cbShowColumn, cbShowAllPoints, cbShowMidlines, cbFillBackground,
-                       cbColumnFill, cbMarksOverPoints, cbShowNames})
+                       cbColumnFill, cbMarksOverPoints, cbShowNames, cbShowRepeatMeans,
+                       cbRepeatTests, cbPairedRepeats, cbShowPValues})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
-  for (QComboBox* c : {cbErrorBar, cbWideSwarms, cbPacking, cbLegend})
+  for (QComboBox* c : {cbErrorBar, cbWideSwarms, cbPacking, cbLegend, cbColorBy, cbPValueLabel})
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));

@@ -142,6 +142,24 @@ std::vector<TLegendEntry> LegendEntries(const TGroupDataSets& data, const TPlotS
     }
     if (name && one && !name->empty()) entries.push_back({style, DisplayText(*name)});
   }
+  if (settings.ColorBy == TColorBy::Repeat) {
+    int32_t shape = -1, repeats = 0;
+    for (const TSubgroupDataSets& sg : data.Subgroups) {
+      const int style = StyleIndexOfSlot(sg.Slot);
+      if (style < 0 || style >= styles ||
+          settings.SubgroupStyles[static_cast<size_t>(style)].Hidden)
+        continue;
+      if (shape < 0 || style < shape) shape = style;
+      repeats = std::max(repeats, sg.RepeatCount);
+    }
+    if (shape >= 0) {
+      for (int32_t r = 0; r < std::min(repeats, RepeatColorCount); ++r)
+        entries.push_back({shape, "Repeat " + std::to_string(r + 1), r});
+      if (repeats > RepeatColorCount)
+        entries.push_back(
+            {-1, "Repeat " + std::to_string(RepeatColorCount + 1) + " and more share colours"});
+    }
+  }
   return entries;
 }
 

@@ -58,8 +58,9 @@ std::vector<std::string> SplitCaptions(std::string_view captions);
 // One row of a legend: the symbol of a subgroup style and its text. The layout draws the
 // symbol as the chart draws that style's points.
 struct TLegendEntry {
-  int32_t Style = 0;
+  int32_t Style = 0;  // -1: a row of text alone
   std::string Text;
+  int32_t Repeat = -1;  // the symbol in this repeat's colour (points coloured by repeat)
   bool operator==(const TLegendEntry&) const = default;
 };
 
@@ -67,6 +68,9 @@ struct TLegendEntry {
 // matches names without regard to ASCII case; the first subgroup's spelling is shown). A
 // style shared by differently named subgroups (every group of one subgroup, or a seventh
 // name) says nothing by its symbol and gets no row.
+// With points coloured by repeat, rows "Repeat 1", "Repeat 2"... follow, as many as the most
+// repeats of a drawn subgroup and at most one per colour, in the first drawn style's shape,
+// and "Repeat 9 and more share colours" when there are more repeats than colours.
 std::vector<TLegendEntry> LegendEntries(const TGroupDataSets& data, const TPlotSettings& settings);
 
 // The extent of a text of width w and line height h about its anchor, aligned to the anchor

@@ -9,6 +9,7 @@
 
 #include "core/chart/annotations.h"
 #include "core/chart/axis.h"
+#include "core/chart/brackets.h"
 #include "core/chart/log_axis.h"
 #include "core/chart/pack_cache.h"
 #include "core/chart/packing.h"
@@ -61,10 +62,47 @@ void TDrawElements::AddErrorBar(int32_t index, double x1, double y1, double x2, 
   SetPoints(Append(*this, TDrawElementKind::dkErrorBar, index), x1, y1, x2, y2);
 }
 
-void TDrawElements::AddSymbol(int32_t index, double x, double y) {
+void TDrawElements::AddSymbol(int32_t index, double x, double y, int32_t repeat) {
   TDrawElement& el = Append(*this, TDrawElementKind::dkSymbol, index);
   el.X1 = ToFloat(x);
   el.Y1 = ToFloat(y);
+  el.Repeat = repeat;
+}
+
+void TDrawElements::AddRepeatMean(int32_t index, int32_t repeat, double x, double y) {
+  TDrawElement& el = Append(*this, TDrawElementKind::dkRepeatMean, index);
+  el.X1 = ToFloat(x);
+  el.Y1 = ToFloat(y);
+  el.Repeat = repeat;
+}
+
+bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolLook& look) {
+  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) return false;
+  const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[static_cast<size_t>(e.Index)];
+  look.Shape = style.Symbol;
+  switch (e.Kind) {
+    case TDrawElementKind::dkSymbol:
+      look.Radius = style.Size / 2.0;
+      look.StrokeWidth = settings.SymbolLineWidth;
+      if (e.Repeat < 0) {
+        look.Stroke = style.Color;
+        look.Fill = style.FillColor;
+      } else {
+        // The repeat's colour in place of the row's; a filled symbol keeps its fill's opacity.
+        const uint32_t c = RepeatColor(e.Repeat);
+        look.Stroke = c;
+        look.Fill = style.FillColor == 0 ? 0 : (c & 0xFFFFFFu) | (style.FillColor & 0xFF000000u);
+      }
+      return true;
+    case TDrawElementKind::dkRepeatMean:
+      look.Radius = style.Size;
+      look.StrokeWidth = RepeatMeanOutlineWidth;
+      look.Stroke = RepeatMeanOutlineColor;
+      look.Fill = RepeatColor(e.Repeat);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TDrawElements::AddBox(int32_t index, double x1, double y1, double x2, double y2) {
@@ -221,6 +259,39 @@ std::string CountText(int64_t n, const char* one, const char* many) {
   return FormatInt(n) + " " + (n == 1 ? one : many);
 }
 
+// The middle line of every subgroup in group mode, NaN for those not drawn; the same
+// geometry as DrawGroup.
+std::vector<double> GroupModeMids(const TGroupDataSets& data, const TPlotSettings& s,
+                                  double plotLeft, double plotWidth) {
+  std::vector<double> mids(data.Subgroups.size(), std::numeric_limits<double>::quiet_NaN());
+  const int groups = static_cast<int>(data.Groups.size());
+  const int v = VisibleCount(s, data.SlotCount);
+  if (groups == 0 || v == 0 || data.IsXMode()) return mids;
+  const double gw = plotWidth / groups;
+  const double width = (1.0 - s.GroupGap) * gw;
+  const double sw = width / (v + (v - 1) * static_cast<double>(s.SubgroupGap));
+  const double gapW = sw * s.SubgroupGap;
+  for (int g = 0; g < groups; ++g) {
+    const double left = plotLeft + g * gw + gw * s.GroupGap / 2.0;
+    const std::vector<int32_t>& slots = data.Groups[static_cast<size_t>(g)];
+    for (int c = 0; c < static_cast<int>(slots.size()); ++c) {
+      const int p = VisiblePosition(s, c);
+      const int i = slots[static_cast<size_t>(c)];
+      if (p >= 0 && i >= 0 && i < static_cast<int>(mids.size()))
+        mids[static_cast<size_t>(i)] = left + p * (sw + gapW) + sw / 2;
+    }
+  }
+  return mids;
+}
+
+// The plot area without the band at its top.
+void TakeTopBand(TPlotFrame& f, double band) {
+  if (!(band > 0)) return;
+  f.Margin += band;
+  f.PlotHeight -= band;
+  f.Scale = f.PlotHeight / (f.HalfSpan ? f.Hi / 2 - f.Lo / 2 : f.Hi - f.Lo);
+}
+
 // Spacing of the texts that explain the figure, in line heights of the label font.
 constexpr double NameGap = 0.5;         // least room between two names side by side, in ems
 constexpr double BlockGap = 0.25;       // between the blocks under the plot area
@@ -251,9 +322,11 @@ TLegendPlan PlanLegend(const TGroupDataSets& data, const TPlotSettings& s, const
   if (p.Entries.empty()) return p;
   double symbols = 0, widest = 0;
   for (TLegendEntry& e : p.Entries) {
-    const TSubgroupDataSetsStyle& style = s.SubgroupStyles[static_cast<size_t>(e.Style)];
-    const double extent = static_cast<double>(style.Size) + s.SymbolLineWidth;
-    if (std::isfinite(extent)) symbols = std::max(symbols, extent);
+    if (e.Style >= 0) {  // a row of text alone has no symbol
+      const TSubgroupDataSetsStyle& style = s.SubgroupStyles[static_cast<size_t>(e.Style)];
+      const double extent = static_cast<double>(style.Size) + s.SymbolLineWidth;
+      if (std::isfinite(extent)) symbols = std::max(symbols, extent);
+    }
     e.Text = fit.Shorten(e.Text, textRoom);
     p.TextWidths.push_back(fit.Width(e.Text));
     widest = std::max(widest, p.TextWidths.back());
@@ -455,6 +528,8 @@ class TLayout {
   void CountColumn(double m);
   void DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey& key,
                    const std::vector<double>& sorted, double left, double width);
+  std::vector<int32_t> RepeatsOfPoints(size_t subgroup, const TPackKey& key);
+  void DrawRepeatMeans(int32_t s, const TSubgroupDataSets& sg, double mid);
   size_t IndexOf(const TSubgroupDataSets& sg) const {
     return static_cast<size_t>(&sg - data_.Subgroups.data());
   }
@@ -539,6 +614,13 @@ void TLayout::Run() {
   e_->Height = s_.Height;
   PlanTexts();
   if (bottomBand_ > 0) frame_ = MakePlotFrame(s_, bottomBand_);
+  // Brackets of the tests take their room from the top of the plot area.
+  const TBracketPlan brackets =
+      s_.ShowPValues
+          ? PlanBrackets(data_, s_, ctx_, GroupModeMids(data_, s_, plotLeft_, plotWidth_),
+                         frame_.PlotHeight)
+          : TBracketPlan{};
+  TakeTopBand(frame_, brackets.Band);
   e_->PlotTop = Top();
   e_->PlotBottom = Bottom();
 
@@ -561,6 +643,14 @@ void TLayout::Run() {
     FindSpillingSwarms();
     ClipToPlotArea(first);
   }
+  AddBrackets(brackets, Top(), *e_);
+  if (brackets.LeftOut > 0)
+    e_->Notices.Add(TNoticeKind::BracketsLeftOut,
+                    FormatInt(static_cast<int64_t>(brackets.LeftOut)) + " of " +
+                        FormatInt(static_cast<int64_t>(brackets.Wanted)) +
+                        " brackets with p-values not drawn: the plot keeps at least half its "
+                        "height (and at most " +
+                        FormatInt(static_cast<int64_t>(MaxBrackets)) + " are drawn)");
   DrawLegend();
   AddNotices();
 }
@@ -606,10 +696,14 @@ void TLayout::ClipToPlotArea(size_t first) {
   for (size_t i = first; i < items.size(); ++i) {
     TDrawElement& e = items[i];
     switch (e.Kind) {
-      case TDrawElementKind::dkSymbol: {
-        const double q = e.Index >= 0 && static_cast<size_t>(e.Index) < reachOf.size()
-                             ? reachOf[static_cast<size_t>(e.Index)]
-                             : 0;
+      case TDrawElementKind::dkSymbol:
+      case TDrawElementKind::dkRepeatMean: {
+        double q = e.Index >= 0 && static_cast<size_t>(e.Index) < reachOf.size()
+                       ? reachOf[static_cast<size_t>(e.Index)]
+                       : 0;
+        // A repeat's mean: twice the size, with its own thin outline.
+        if (e.Kind == TDrawElementKind::dkRepeatMean && q > 0)
+          q = 2 * (q - s_.SymbolLineWidth) + RepeatMeanOutlineWidth;
         const double x = e.X1, y = e.Y1;
         if (x + q <= left || x - q >= right || y + q <= top || y - q >= bottom) continue;
         if (x - q < l || x + q > r || y - q < t || y + q > b) crossing = true;
@@ -1020,9 +1114,10 @@ void TLayout::DrawLegend() {
     auto covers = [&](double x, double y, bool symbolsOnly) {
       for (const TDrawElement& e : e_->Items) {
         if (e.Index < 0 || static_cast<size_t>(e.Index) >= s_.SubgroupStyles.size()) continue;
-        if (e.Kind == TDrawElementKind::dkSymbol) {
-          const double r =
-              s_.SubgroupStyles[static_cast<size_t>(e.Index)].Size / 2.0 + s_.SymbolLineWidth / 2.0;
+        if (e.Kind == TDrawElementKind::dkSymbol || e.Kind == TDrawElementKind::dkRepeatMean) {
+          TSymbolLook look;
+          SymbolLookOf(e, s_, look);
+          const double r = look.Radius + look.StrokeWidth / 2.0;
           if (e.X1 + r > x && e.X1 - r < x + w && e.Y1 + r > y && e.Y1 - r < y + h) return true;
         } else if (!symbolsOnly &&
                    (e.Kind == TDrawElementKind::dkBox || e.Kind == TDrawElementKind::dkErrorBar ||
@@ -1047,7 +1142,8 @@ void TLayout::DrawLegend() {
   e_->AddGroupBegin(LegendStyle);
   for (size_t k = 0; k < legend_.Entries.size(); ++k) {
     const double y = top + (static_cast<double>(k) + 0.5) * legend_.RowHeight;
-    e_->AddSymbol(legend_.Entries[k].Style, left + legend_.Key / 2, y);
+    if (legend_.Entries[k].Style >= 0)
+      e_->AddSymbol(legend_.Entries[k].Style, left + legend_.Key / 2, y, legend_.Entries[k].Repeat);
     e_->AddText(LegendStyle, legend_.Entries[k].Text, left + legend_.Key + legend_.TextGap, y,
                 TTextAlign::Start);
   }
@@ -1474,6 +1570,7 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
     DrawSymbols(s, index, group, key, sorted, left, width);
   };
   MarksAndSymbols(s, marks, symbols);
+  DrawRepeatMeans(s, data_.Subgroups[index], left + width / 2);
 }
 
 void TLayout::CountColumn(double m) {
@@ -1542,6 +1639,7 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
   };
   auto symbols = [&] { DrawSymbols(s, index, group, KeyFor(d2), sorted, left, width); };
   MarksAndSymbols(s, marks, symbols);
+  DrawRepeatMeans(s, sg, left + width / 2);
 }
 
 void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey& key,
@@ -1575,14 +1673,19 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
     if (outermost > room) scale = room > 0 ? room / outermost : 0;
   }
 
+  // Coloured by repeat, each point names the repeat it comes from.
+  const std::vector<int32_t> repeats =
+      s_.ColorBy == TColorBy::Repeat ? RepeatsOfPoints(subgroup, key) : std::vector<int32_t>();
   const size_t first = e_->Items.size();
-  for (const TPointF& p : *points) {
+  for (size_t k = 0; k < points->size(); ++k) {
+    const TPointF& p = (*points)[k];
     if (!frame_.IsInPlot(p.Y)) continue;
+    const int32_t repeat = k < repeats.size() ? repeats[k] : -1;
     if (scale == 1) {
       if (!fit) extend(p);
-      e_->AddSymbol(s, mid + p.X, p.Y);
+      e_->AddSymbol(s, mid + p.X, p.Y, repeat);
     } else {
-      e_->AddSymbol(s, mid + p.X * scale, p.Y);
+      e_->AddSymbol(s, mid + p.X * scale, p.Y, repeat);
     }
   }
   const auto shown = static_cast<int64_t>(e_->Items.size() - first);
@@ -1613,6 +1716,55 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
   }
   swarms_.push_back({first, e_->Items.size(), std::isfinite(size) && size > 0 ? size / 2 : 0,
                      mid + minX * scale, mid + maxX * scale});
+}
+
+// The repeat of every packed point, in the order of the packed points.
+std::vector<int32_t> TLayout::RepeatsOfPoints(size_t subgroup, const TPackKey& key) {
+  const TSubgroupDataSets& sg = data_.Subgroups[subgroup];
+  std::vector<int32_t> byInput(sg.Values.size(), 0);
+  for (size_t r = 0; r < sg.Repeats.size(); ++r) {
+    const TExpDataSet& rep = sg.Repeats[r];
+    for (int32_t j = rep.First; j < rep.First + rep.Count; ++j)
+      if (j >= 0 && static_cast<size_t>(j) < byInput.size())
+        byInput[static_cast<size_t>(j)] = static_cast<int32_t>(r);
+  }
+  const std::vector<int32_t>& order = packs_.SortedOrder(subgroup);
+  std::vector<int32_t> out;
+  out.reserve(order.size());
+  if (!key.OutliersOnly) {
+    for (int32_t i : order) out.push_back(byInput[static_cast<size_t>(i)]);
+    return out;
+  }
+  // The packed points are the outliers of the sorted values, in the same order.
+  const std::vector<double>& sorted = packs_.Sorted(subgroup);
+  const auto outside = IsOutlier(key.Lower, key.Upper);
+  for (size_t k = 0; k < sorted.size() && k < order.size(); ++k)
+    if (outside(sorted[k])) out.push_back(byInput[static_cast<size_t>(order[k])]);
+  return out;
+}
+
+void TLayout::DrawRepeatMeans(int32_t s, const TSubgroupDataSets& sg, double mid) {
+  if (!s_.ShowRepeatMeans || collecting_ || sg.Repeats.empty()) return;
+  std::vector<std::pair<double, int32_t>> means;
+  means.reserve(sg.Repeats.size());
+  for (size_t r = 0; r < sg.Repeats.size(); ++r)
+    if (sg.Repeats[r].Count > 0)
+      means.emplace_back(sg.MeanOf(sg.Repeats[r]), static_cast<int32_t>(r));
+  std::stable_sort(means.begin(), means.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<double> values;
+  values.reserve(means.size());
+  for (const auto& m : means) values.push_back(m.first);
+  // Packed like the points, at the distance of two of them side by side with their outlines:
+  // means close in value move apart sideways instead of covering each other.
+  const TSubgroupDataSetsStyle& style = s_.SubgroupStyles[static_cast<size_t>(s)];
+  const double d = 2.0 * style.Size + RepeatMeanOutlineWidth;
+  const TPointFs placed = PackSymbols(values, d * d, [this](double v) { return Y(v); });
+  e_->AddGroupBegin(s);
+  for (size_t k = 0; k < placed.size(); ++k)
+    if (frame_.IsInPlot(placed[k].Y))
+      e_->AddRepeatMean(s, means[k].second, mid + placed[k].X, placed[k].Y);
+  e_->AddGroupEnd(s);
 }
 
 }  // namespace

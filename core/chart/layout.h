@@ -29,6 +29,9 @@ enum class TDrawElementKind : uint8_t {
   // outline over them.
   dkBoxFill = 9,
   dkBoxOutline = 10,
+  // The mean of one repeat (Repeat) of subgroup style Index, drawn over the points: the
+  // style's shape at twice its size, filled in the repeat's colour, with a thin dark outline.
+  dkRepeatMean = 11,
 };
 
 // Style indexes below 0. Texts of the axis style are the axis titles.
@@ -55,6 +58,8 @@ struct TDrawElement {
   std::string Text;
   std::string Exponent;  // a text's raised exponent, drawn after Text
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  // The repeat (from 0) whose colour a symbol takes instead of its style's; -1: the style's.
+  int32_t Repeat = -1;
   TTextAlign Align = TTextAlign::ByStyle;
   // Degrees, clockwise on screen, about the anchor: -90 reads upwards.
   float Angle = 0;
@@ -74,7 +79,8 @@ struct TDrawElements {
   void AddGroupEnd(int32_t index);
   void AddLine(int32_t index, double x1, double y1, double x2, double y2);
   void AddErrorBar(int32_t index, double x1, double y1, double x2, double y2);
-  void AddSymbol(int32_t index, double x, double y);
+  void AddSymbol(int32_t index, double x, double y, int32_t repeat = -1);
+  void AddRepeatMean(int32_t index, int32_t repeat, double x, double y);
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
   void AddText(int32_t index, std::string text, double x, double y,
                TTextAlign align = TTextAlign::ByStyle, double angle = 0);
@@ -86,6 +92,17 @@ struct TDrawElements {
   void AddBoxOutline(int32_t index, double x1, double y1, double x2, double y2);
 };
 
+// How a symbol element (dkSymbol, dkRepeatMean) is painted; every output draws it from this.
+struct TSymbolLook {
+  TSymbolShape Shape = TSymbolShape::ssCircle;
+  double Radius = 0;
+  uint32_t Stroke = 0;  // 0: no outline
+  double StrokeWidth = 0;
+  uint32_t Fill = 0;  // 0: open
+  bool operator==(const TSymbolLook&) const = default;
+};
+// False for an element that is no symbol or whose style index has no style.
+bool SymbolLookOf(const TDrawElement& e, const TPlotSettings& settings, TSymbolLook& look);
 // The image size of an element list drawn with settings.
 int32_t ImageWidth(const TDrawElements& elements, const TPlotSettings& settings);
 int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings);

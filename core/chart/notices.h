@@ -17,6 +17,7 @@ enum class TNoticeKind : uint8_t {
   TickLabelsThinned,   // only every k-th tick is labelled so that labels do not overlap
   NotOnLogScale,       // values or X positions of 0 or less, which a log scale cannot place
   ErrorBarsCut,        // error bars that reach 0 or less on a log scale, cut at its bottom
+  BracketsLeftOut,     // brackets of tests over repeats that found no room above the plot
 };
 
 // Higher is more important: what hides data comes before what only crowds it.
@@ -36,6 +37,8 @@ inline constexpr int NoticeImportance(TNoticeKind kind) {
       return 95;
     case TNoticeKind::ErrorBarsCut:
       return 60;
+    case TNoticeKind::BracketsLeftOut:
+      return 40;
   }
   return 0;
 }

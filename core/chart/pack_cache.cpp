@@ -49,7 +49,23 @@ void TPackCache::Prepare(const TGroupDataSets& data, int threads) {
     e.Raw = data.Subgroups[stale[k]].GetAllValues();
     e.Sorted = SortValues(e.Raw);
     e.Packed[0].Valid = e.Packed[1].Valid = false;
+    e.Order.clear();
+    e.OrderReady = false;
   });
+}
+
+const std::vector<int32_t>& TPackCache::SortedOrder(size_t i) {
+  TEntry& e = entries_[i];
+  if (!e.OrderReady) {
+    e.Order.resize(e.Raw.size());
+    for (size_t k = 0; k < e.Order.size(); ++k) e.Order[k] = static_cast<int32_t>(k);
+    // The same stable sort as the values': equal values in input order.
+    std::stable_sort(e.Order.begin(), e.Order.end(), [&](int32_t a, int32_t b) {
+      return e.Raw[static_cast<size_t>(a)] < e.Raw[static_cast<size_t>(b)];
+    });
+    e.OrderReady = true;
+  }
+  return e.Order;
 }
 
 const TPointFs* TPackCache::Find(size_t i, const TPackKey& key) const {

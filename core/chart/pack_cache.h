@@ -42,6 +42,11 @@ class TPackCache {
   // Sorted values of subgroup i, as of the last Prepare.
   const TDoubles& Sorted(size_t i) const { return entries_[i].Sorted; }
 
+  // Where each of subgroup i's sorted values stands in its input order (equal values keep
+  // their input order, as the sort does). Made on first use after the values changed; not to
+  // be called for one subgroup from two threads at once.
+  const std::vector<int32_t>& SortedOrder(size_t i);
+
   // Packed points of subgroup i under key, or null when they must be packed first.
   const TPointFs* Find(size_t i, const TPackKey& key) const;
   // Packs subgroup i under key unless it is packed already; returns the points. Calls for
@@ -59,8 +64,10 @@ class TPackCache {
     TPointFs Points;
   };
   struct TEntry {
-    TDoubles Raw;       // the values in input order, to see whether they changed
-    TDoubles Sorted;    // the same, ascending
+    TDoubles Raw;                // the values in input order, to see whether they changed
+    TDoubles Sorted;             // the same, ascending
+    std::vector<int32_t> Order;  // input positions of Sorted, once asked for
+    bool OrderReady = false;
     TPacked Packed[2];  // all values, outliers only
   };
   std::vector<TEntry> entries_;

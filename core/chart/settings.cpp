@@ -25,6 +25,10 @@ const char* const SymbolItemTexts[SymbolItemCount] = {
     "○", "●", "◻\uFE0E", "◼\uFE0E", "◇", "◆", "△", "▲",
 };
 
+const char* const ColorByTexts[ColorByCount] = {"subgroup", "repeat"};
+
+const char* const PValueLabelTexts[PValueLabelCount] = {"p-values", "asterisks"};
+
 const char* const FontItems[FontItemCount] = {
     "None", "Helvetica", "Arial", "Calibri", "Cambria", "Times New Roman",
 };
@@ -96,7 +100,15 @@ void ApplyPreset(const TPlotSettings& preset, const std::vector<TSubgroupDataSet
   // Copies first: styles or the defaults may be the target itself.
   std::vector<TSubgroupDataSetsStyle> own = styles;
   const std::vector<TSubgroupDataSetsStyle> fallback = defaults.SubgroupStyles;
+  // A preset sets a style, not what the data shows: the repeat controls stay as they are.
+  const TPlotSettings kept = target;
   target = preset;
+  target.ColorBy = kept.ColorBy;
+  target.ShowRepeatMeans = kept.ShowRepeatMeans;
+  target.RepeatTests = kept.RepeatTests;
+  target.PairedRepeats = kept.PairedRepeats;
+  target.ShowPValues = kept.ShowPValues;
+  target.PValueLabel = kept.PValueLabel;
   target.SubgroupStyles = std::move(own);
   // A preset with fewer styles than the window keeps the window's remaining rows.
   for (size_t i = target.SubgroupStyles.size(); i < fallback.size(); ++i)

@@ -42,6 +42,29 @@ inline constexpr int StyleCount = 6;
 inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
                                                                0xFF8B008B, 0xFF808000, 0xFF008B8B};
 
+// What gives a data point its colour: its subgroup's style, or the repeat (independent
+// experiment) it comes from, so that the experiments can be told apart in every subgroup.
+enum class TColorBy : uint8_t { Subgroup = 0, Repeat = 1 };
+inline constexpr int ColorByCount = 2;
+extern const char* const ColorByTexts[ColorByCount];
+
+// Colours of the repeats, by index: the Okabe-Ito set, which readers with any common colour
+// vision deficiency tell apart; repeat 9 takes the first colour again.
+inline constexpr int RepeatColorCount = 8;
+inline constexpr uint32_t RepeatColors[RepeatColorCount] = {
+    0xFFE69F00, 0xFF56B4E9, 0xFF009E73, 0xFFD55E00, 0xFF0072B2, 0xFFCC79A7, 0xFFF0E442, 0xFF000000};
+inline uint32_t RepeatColor(int32_t repeat) {
+  return RepeatColors[static_cast<size_t>(repeat < 0 ? 0 : repeat % RepeatColorCount)];
+}
+// The thin dark outline of a repeat's mean, so that it stands out over points of its colour.
+inline constexpr uint32_t RepeatMeanOutlineColor = 0xFF000000;
+inline constexpr float RepeatMeanOutlineWidth = 1;
+
+// How a bracket over two compared subgroups states the result: "p = 0.0255" or asterisks.
+enum class TPValueLabel : uint8_t { PValue = 0, Stars = 1 };
+inline constexpr int PValueLabelCount = 2;
+extern const char* const PValueLabelTexts[PValueLabelCount];
+
 // What a swarm wider than its column does.
 enum class TWideSwarms : uint8_t {
   Spread = 0,  // as wide as its packing makes it, over the neighbours if need be
@@ -106,6 +129,15 @@ struct TPlotSettings {
   std::string FontName;
   float FontSize = 0;
   std::vector<TSubgroupDataSetsStyle> SubgroupStyles;
+  // Repeats made visible: the points coloured by repeat, each repeat's mean drawn large over
+  // them, tests over the repeat means in the summary (paired where the repeats are) and
+  // brackets with their results over the chart.
+  TColorBy ColorBy = TColorBy::Subgroup;
+  bool ShowRepeatMeans = false;
+  bool RepeatTests = false;
+  bool PairedRepeats = false;
+  bool ShowPValues = false;
+  TPValueLabel PValueLabel = TPValueLabel::PValue;
   TWideSwarms WideSwarms = TWideSwarms::Spread;
   TPackMode Packing = TPackMode::Clusters;
   // Error bars, mean lines, medians, whiskers and the outlines of columns and boxes over the

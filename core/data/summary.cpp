@@ -1,5 +1,7 @@
 #include "core/data/summary.h"
 
+#include "core/data/repeat_tests.h"
+
 namespace pellmark {
 
 std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSettings fs) {
@@ -14,6 +16,16 @@ std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSetting
                     " \u00B1 " + Format53(sg.SEMRepeats(), fs));
     lines.push_back("  n = " + FormatInt(sg.PointCount) + ": " + Format53(sg.MeanAll(), fs) +
                     " \u00B1 " + Format53(sg.SEMAll(), fs));
+  }
+  return lines;
+}
+
+std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSettings fs, bool tests,
+                                      bool paired) {
+  std::vector<std::string> lines = WriteSummary(data, fs);
+  if (tests) {
+    const std::vector<std::string> more = WriteRepeatTests(data, paired, fs);
+    lines.insert(lines.end(), more.begin(), more.end());
   }
   return lines;
 }

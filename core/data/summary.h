@@ -11,4 +11,9 @@ namespace pellmark {
 
 std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSettings fs);
 
+// The report, followed, when tests is set, by the tests over repeat means (WriteRepeatTests in
+// core/data/repeat_tests.h), with the paired test when paired is set.
+std::vector<std::string> WriteSummary(const TGroupDataSets& data, TFormatSettings fs, bool tests,
+                                      bool paired);
+
 }  // namespace pellmark

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -230,9 +231,8 @@ class TPdfBuilder {
     std::string resources = "<< /ProcSet [/PDF /Text] " + alphas_.Resource();
     if (!symbols_.empty()) {
       resources += "/XObject << ";
-      for (const auto& [index, object] : symbols_) {
-        resources += "/S";
-        AppendInt(resources, index);
+      for (const auto& [key, object] : symbols_) {
+        AppendSymbolName(resources, key);
         resources += ' ';
         AppendInt(resources, object);
         resources += " 0 R ";
@@ -338,13 +338,15 @@ class TPdfBuilder {
         s += paint->Op();
         return;
       }
-      case TDrawElementKind::dkSymbol: {
-        const int object = SymbolObject(e.Index);
+      case TDrawElementKind::dkSymbol:
+      case TDrawElementKind::dkRepeatMean: {
+        const TSymbolKey key = KeyOf(e);
+        const int object = SymbolObject(e, key);
         if (object == 0) return;
         s += "q 1 0 0 1 ";
         AppendNumbers(s, {double(e.X1), double(e.Y1)});
-        s += "cm /S";
-        AppendInt(s, e.Index);
+        s += "cm ";
+        AppendSymbolName(s, key);
         s += " Do Q\n";
         return;
       }
@@ -366,21 +368,38 @@ class TPdfBuilder {
     }
   }
 
-  // The form that draws the symbol of a subgroup style around (0, 0); 0 when it draws nothing.
-  int SymbolObject(int32_t index) {
-    auto it = symbols_.find(index);
+  // A symbol form per look: the style's, or the style's shape in a repeat's colour (one per
+  // palette entry, however many repeats share it), or a repeat's mean.
+  using TSymbolKey = std::tuple<bool, int32_t, int32_t>;  // mean, style, palette entry or -1
+  static TSymbolKey KeyOf(const TDrawElement& e) {
+    return {e.Kind == TDrawElementKind::dkRepeatMean, e.Index,
+            e.Repeat < 0 ? -1 : e.Repeat % RepeatColorCount};
+  }
+  static void AppendSymbolName(std::string& s, const TSymbolKey& key) {
+    const auto& [mean, index, colour] = key;
+    s += mean ? "/M" : "/S";
+    AppendInt(s, index);
+    if (colour >= 0) {
+      s += 'r';
+      AppendInt(s, colour);
+    }
+  }
+
+  // The form that draws the symbol around (0, 0); 0 when it draws nothing.
+  int SymbolObject(const TDrawElement& e, const TSymbolKey& key) {
+    auto it = symbols_.find(key);
     if (it != symbols_.end()) return it->second;
     int object = 0;
-    const TSubgroupDataSetsStyle* style = StyleOf(index);
-    const TPaint paint{style ? style->Color : 0, settings_.SymbolLineWidth,
-                       style ? style->FillColor : 0};
-    if (style && KnownShape(style->Symbol) && paint.Op() && style->Size > 0) {
+    TSymbolLook look;
+    const bool known = SymbolLookOf(e, settings_, look);
+    const TPaint paint{known ? look.Stroke : 0, look.StrokeWidth, known ? look.Fill : 0};
+    if (known && KnownShape(look.Shape) && paint.Op() && look.Radius > 0) {
       TAlphaStates alphas;
       TContent form(alphas, TContent::Inherited);
       form.Text = "0 J 0 j 4 M\n";
       form.SetPaint(paint);
-      const double r = style->Size / 2.0;
-      AppendShape(form.Text, style->Symbol, 0, 0, r);
+      const double r = look.Radius;
+      AppendShape(form.Text, look.Shape, 0, 0, r);
       form.Text += paint.Op();
       // A mitred corner reaches at most one pen width beyond the outline (the triangle's).
       const double reach = r + (paint.Strokes() ? paint.Width : 0) + 1;
@@ -391,7 +410,7 @@ class TPdfBuilder {
       // uncompressed spare it as many decompressions.
       object = objects_.AddStream(dict, form.Text, false);
     }
-    symbols_.emplace(index, object);
+    symbols_.emplace(key, object);
     return object;
   }
 
@@ -410,7 +429,7 @@ class TPdfBuilder {
   TPdfObjects objects_;
   TAlphaStates alphas_;
   TContent page_;
-  std::map<int32_t, int> symbols_;
+  std::map<TSymbolKey, int> symbols_;
 };
 
 }  // namespace

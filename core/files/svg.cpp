@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/chart/layout.h"
 #include "core/data/format.h"
@@ -168,6 +170,54 @@ std::string CssFontFamily(std::string_view name) {
   return out;
 }
 
+// The palette entry (from 0) a repeat's colour comes from: repeats 9 and on share classes.
+int RepeatSlot(int32_t repeat) { return repeat < 0 ? 0 : repeat % RepeatColorCount; }
+
+// The class of a symbol element: the style's, or one per style and repeat colour for points
+// coloured by repeat and for repeat means.
+void AppendSymbolClass(std::string& s, const TDrawElement& e) {
+  if (e.Kind == TDrawElementKind::dkRepeatMean) {
+    s += "repeat-mean-";
+    AppendInt(s, static_cast<long long>(e.Index) + 1);
+    s += '-';
+    AppendInt(s, RepeatSlot(e.Repeat) + 1);
+    return;
+  }
+  s += "symbol-";
+  AppendInt(s, static_cast<long long>(e.Index) + 1);
+  if (e.Repeat >= 0) {
+    s += "-repeat-";
+    AppendInt(s, RepeatSlot(e.Repeat) + 1);
+  }
+}
+
+// The rules of the classes above that the elements use, in a fixed order; nothing for a chart
+// without them.
+void WriteRepeatRules(std::ostream& out, const TDrawElements& elements,
+                      const TPlotSettings& settings) {
+  // One element of each class, points before means, by style and palette entry.
+  std::map<std::tuple<bool, int32_t, int>, TDrawElement> used;
+  for (const TDrawElement& e : elements.Items) {
+    const bool mean = e.Kind == TDrawElementKind::dkRepeatMean;
+    if (!mean && !(e.Kind == TDrawElementKind::dkSymbol && e.Repeat >= 0)) continue;
+    if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) continue;
+    used.try_emplace({mean, e.Index, RepeatSlot(e.Repeat)}, e);
+  }
+  for (const auto& [key, e] : used) {
+    TSymbolLook look;
+    if (!SymbolLookOf(e, settings, look)) continue;
+    std::string s = "    .";
+    AppendSymbolClass(s, e);
+    s += " {stroke: ";
+    s += look.Stroke == 0 ? std::string("none") : SvgColor(look.Stroke);
+    s += "; stroke-width: ";
+    s += SvgNumber(static_cast<float>(look.StrokeWidth));
+    s += ';';
+    AppendFill(s, look.Fill);
+    WriteUtf8Line(out, s);
+  }
+}
+
 // The text classes besides the tick labels, in the order their rules are written, with the
 // anchor each usually takes.
 struct TTextRole {
@@ -298,6 +348,7 @@ void WriteStyle(std::ostream& out, int32_t slotCount, const TPlotSettings& setti
     }
   }
   WriteTextRules(out, elements, settings);
+  WriteRepeatRules(out, elements, settings);
   WriteUtf8Line(out, "  </style>");
 }
 
@@ -337,10 +388,10 @@ void AppendBox(std::string& s, const TDrawElement& e) {
 // False when the element writes nothing: unknown kinds and shapes, and symbols whose style
 // index has no style (the layout never makes one; writing it would read past the styles).
 bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& settings) {
-  if (e.Index < 0 || static_cast<size_t>(e.Index) >= settings.SubgroupStyles.size()) return false;
-  const TSubgroupDataSetsStyle& style = settings.SubgroupStyles[static_cast<size_t>(e.Index)];
-  const float r = Single(static_cast<double>(style.Size) / 2);
-  switch (style.Symbol) {
+  TSymbolLook look;
+  if (!SymbolLookOf(e, settings, look)) return false;
+  const float r = Single(look.Radius);
+  switch (look.Shape) {
     case TSymbolShape::ssCircle:
       s += "<circle cx=\"";
       s += SvgNumber(e.X1);
@@ -359,14 +410,14 @@ bool AppendSymbol(std::string& s, const TDrawElement& e, const TPlotSettings& se
     case TSymbolShape::ssDiamond:
     case TSymbolShape::ssTriangle:
       s += "<polygon points=\"";
-      s += SvgPolygonPoints(style.Symbol == TSymbolShape::ssDiamond ? 4 : 3, e.X1, e.Y1, r);
+      s += SvgPolygonPoints(look.Shape == TSymbolShape::ssDiamond ? 4 : 3, e.X1, e.Y1, r);
       s += "\" ";
       break;
     default:
       return false;
   }
-  s += "class=\"symbol-";
-  AppendInt(s, static_cast<long long>(e.Index) + 1);
+  s += "class=\"";
+  AppendSymbolClass(s, e);
   s += "\" />";
   return true;
 }
@@ -472,6 +523,7 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         AppendLine(s, e, "error-bar-");
         break;
       case TDrawElementKind::dkSymbol:
+      case TDrawElementKind::dkRepeatMean:
         written = AppendSymbol(s, e, settings);
         break;
       case TDrawElementKind::dkBox:

@@ -86,6 +86,10 @@ struct TPanel {
   // the tick label lists (plain, powers), and whether the numeric-X mode shows its X axis.
   int YScaleItem = 0, XScaleItem = 0, TickLabelItem = 0;
   bool XAxis = false;
+  // The repeats: the colour list's item (TColorBy), the means, the tests and their brackets.
+  int ColorByItem = 0;
+  bool ShowRepeatMeans = false, RepeatTests = false, PairedRepeats = false, ShowPValues = false;
+  int PValueLabelItem = 0;
   std::array<TPanelRow, StyleCount> Rows{};
   // The texts that explain the figure: names under the columns, one caption per group
   // ("|" between them), the legend's place (an index of LegendItems) and the axis titles.

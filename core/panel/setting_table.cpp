@@ -173,6 +173,52 @@ std::vector<TSettingRow> MakeTable() {
   TSettingRow& mid = t.Check("ShowMidlines", &TPanel::ShowMidlines, "cbShowMidlines",
                              "Show mid-lines", false, "a vertical line through every subgroup");
   mid.ReadInto = Into(mid.Slot, &TPlotSettings::ShowMidlines);
+
+  TSettingRow& colorBy = t.Add(TControlKind::ItemList, "ColorBy", "cbColorBy", "Colour points by",
+                               "what gives the points their colour: the subgroup's row, or the "
+                               "repeat (independent experiment) they come from, in colours that "
+                               "stay distinct with colour-blindness; the shape stays the row's",
+                               [](TPanel& p) { return TPanelSlot(&p.ColorByItem); });
+  colorBy.Items = Texts(ColorByTexts, ColorByCount);
+  colorBy.Default = "0";
+  colorBy.Expected = "0, 1, subgroup or repeat";
+  colorBy.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.ColorBy, static_cast<TColorBy>(std::clamp(p.ColorByItem, 0, ColorByCount - 1)),
+          changed);
+  };
+  TSettingRow& means = t.Check(
+      "ShowRepeatMeans", &TPanel::ShowRepeatMeans, "cbShowRepeatMeans", "Show repeat means", false,
+      "each repeat's mean over the points: twice the symbol size, in the repeat's "
+      "colour with a thin dark outline");
+  means.ReadInto = Into(means.Slot, &TPlotSettings::ShowRepeatMeans);
+  TSettingRow& tests =
+      t.Check("RepeatTests", &TPanel::RepeatTests, "cbRepeatTests", "Test over repeats", false,
+              "the summary adds t-tests on the repeat means (N) of every pair of subgroups of "
+              "one kind in different groups and of every pair within a group");
+  tests.ReadInto = Into(tests.Slot, &TPlotSettings::RepeatTests);
+  TSettingRow& paired = t.Check(
+      "PairedRepeats", &TPanel::PairedRepeats, "cbPairedRepeats", "Repeats are paired", false,
+      "repeat k of one subgroup belongs with repeat k of the other (one experiment "
+      "measured both): the tests add a paired t-test");
+  paired.ReadInto = Into(paired.Slot, &TPlotSettings::PairedRepeats);
+  TSettingRow& pValues = t.Check(
+      "ShowPValues", &TPanel::ShowPValues, "cbShowPValues", "Show p-values on the chart", false,
+      "a bracket over each pair of subgroups of one kind with the p of its test over "
+      "the repeat means (paired when PairedRepeats is true)");
+  pValues.ReadInto = Into(pValues.Slot, &TPlotSettings::ShowPValues);
+  TSettingRow& pLabel =
+      t.Add(TControlKind::ItemList, "PValueLabel", "cbPValueLabel", "P-value label",
+            "what a bracket says: p as journals print it (p = 0.0255, "
+            "p < 0.001) or asterisks (* < 0.05, ** < 0.01, *** < 0.001, ns)",
+            [](TPanel& p) { return TPanelSlot(&p.PValueLabelItem); });
+  pLabel.Items = Texts(PValueLabelTexts, PValueLabelCount);
+  pLabel.Default = "0";
+  pLabel.Expected = "0, 1, p-values or asterisks";
+  pLabel.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.PValueLabel,
+          static_cast<TPValueLabel>(std::clamp(p.PValueLabelItem, 0, PValueLabelCount - 1)),
+          changed);
+  };
   t.Check("SameSize", &TPanel::SameSize, "cbSameSize", "Same size symboles", true,
           "one symbol size for all rows; turning it on gives all rows the size of row 1")
       .Changed = SameSizeChanged;

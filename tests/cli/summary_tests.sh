@@ -31,6 +31,20 @@ expect_eq "csv" "$("$PELLMARK" summary "$WORK/data.csv")" "$(printf 'A\tB\n1.5\t
 expect_eq "csv with semicolons" "$("$PELLMARK" summary "$WORK/semi.CSV" --decimal-separator , | sed -n 4p)" \
   "  n = 2: 2,000 ± 0,500"
 
+# Tests over repeat means, when asked: Welch (and paired) as R's t.test gives them, after the
+# unchanged report; a session keeps the request.
+printf 'Ctrl\tDrug\n12.0\t16.2\n12.2\t\n\t17.8\n14.3\t18.0\n\t\n13.7\t15.4\n13.9\t\n' > "$WORK/repeats.txt"
+plain=$("$PELLMARK" summary "$WORK/repeats.txt")
+out=$("$PELLMARK" summary "$WORK/repeats.txt" --set RepeatTests=true --set PairedRepeats=true)
+expect_eq "tests follow the report" "$(printf '%s\n' "$out" | head -n 7)" "$plain"
+expect_eq "tests over repeats" "$(printf '%s\n' "$out" | tail -n +8)" \
+  "$(printf 'Tests over repeat means (N), two-sided, Welch and paired:\n#1 Ctrl vs #2 Drug:\n  Welch t = -3.121, df = 3.96, p = 0.0360\n  paired t = -4.059, df = 2, p = 0.0557')"
+"$PELLMARK" render "$WORK/repeats.txt" -o "$WORK/repeats.pellmark" --set RepeatTests=true
+expect_eq "tests from a session" "$("$PELLMARK" summary "$WORK/repeats.pellmark")" \
+  "$("$PELLMARK" summary "$WORK/repeats.txt" --set RepeatTests=true)"
+expect_eq "one repeat" "$(printf 'A\tB\n1\t2\n3\t5\n' | "$PELLMARK" summary - --set=RepeatTests=true | tail -n 1)" \
+  "  Welch: needs 2 or more repeats"
+
 # Errors: one line on stderr, exit code 2.
 while IFS='|' read -r name args needle; do
   # shellcheck disable=SC2086
@@ -47,6 +61,8 @@ unknown option|summary --bogus|unknown option "--bogus"
 missing value|summary --decimal-separator|--decimal-separator needs a value
 value of a flag|summary --quiet=yes|--quiet takes no value
 two inputs|summary a.tsv b.tsv|more than one input
+unknown setting|summary --set Bogus=1|unknown setting "Bogus"
+bad setting value|summary --set PairedRepeats=maybe|expected true or false
 unknown command|frobnicate|unknown command
 EOT
 

@@ -127,6 +127,30 @@ TEST(Legend, OneRowPerNamedKindThatItsSymbolStandsFor) {
   EXPECT_EQ(Entries("A\x01Z\tB\tA\x01Z\tB\n1\t2\t3\t4\n")[0].Text, "A\xEF\xBF\xBDZ");
 }
 
+TEST(Legend, RepeatsNamedWhenPointsAreColouredByThem) {
+  const auto byRepeat = [](TPlotSettings& s) { s.ColorBy = TColorBy::Repeat; };
+  // The kinds, then a row per repeat in the first drawn style's shape and the repeat's colour.
+  EXPECT_EQ(Entries("A\tB\tA\tB\n1\t2\t3\t4\n\t\t\t\n1\t2\t3\t4\n\t\t\t\n5\t\t\t\n", byRepeat),
+            (std::vector<TLegendEntry>{
+                {0, "A"}, {1, "B"}, {0, "Repeat 1", 0}, {0, "Repeat 2", 1}, {0, "Repeat 3", 2}}));
+  // The first style hidden: the shape of the next one.
+  EXPECT_EQ(Entries("A\tB\tA\tB\n1\t2\t3\t4\n",
+                    [](TPlotSettings& s) {
+                      s.ColorBy = TColorBy::Repeat;
+                      s.SubgroupStyles[0].Hidden = true;
+                    }),
+            (std::vector<TLegendEntry>{{1, "B"}, {1, "Repeat 1", 0}}));
+  // 1,000 repeats: one row per colour and a row of text that says the colours come again.
+  std::string text = "A\n";
+  for (int i = 0; i < 1000; ++i) text += "1\n\n";
+  const std::vector<TLegendEntry> many = Entries(text.c_str(), byRepeat);
+  ASSERT_EQ(many.size(), 10u);  // the kind A, 8 repeats, the note
+  EXPECT_EQ(many[8], (TLegendEntry{0, "Repeat 8", 7}));
+  EXPECT_EQ(many[9], (TLegendEntry{-1, "Repeat 9 and more share colours"}));
+  // Coloured by subgroup: no repeat rows.
+  EXPECT_EQ(Entries(text.c_str()).size(), 1u);
+}
+
 TEST(TurnedTextExtent, CornersOfALevelAndATurnedText) {
   const TTextExtent level = TurnedTextExtent(100, 20, 1, 0);
   EXPECT_DOUBLE_EQ(level.Left, -50);

@@ -183,6 +183,25 @@ std::string Page(const std::string& pdf) {
   return {};
 }
 
+TEST(PdfDocument, PointsColouredByRepeatAndRepeatMeansAreOneFormPerLook) {
+  // 3,000 points of two styles in 10 repeats (the 9th and 10th share the palette's first two
+  // colours) and the means of the repeats: a form per style and colour, however many points.
+  TPlotSettings s = Settings();
+  TDrawElements e;
+  for (int i = 0; i < 3000; ++i) e.AddSymbol(i % 2, 60 + i % 30, 100 + i % 97, (i / 2) % 10);
+  for (int r = 0; r < 10; ++r) e.AddRepeatMean(0, r, 80, 100 + r);
+  FakeText text;
+  const std::string pdf = PdfFromElements(e, s, 2.0, &text, "");
+  size_t forms = 0;
+  for (const Stream& st : Streams(pdf))
+    if (st.Dictionary.find("/Subtype /Form") != std::string::npos) ++forms;
+  EXPECT_EQ(forms, 2u * 8u + 8u);
+  const std::string page = Page(pdf);
+  EXPECT_EQ(Count(page, "/S0r0 Do") + Count(page, "/S1r0 Do"), 300u * 2);  // repeats 1 and 9
+  EXPECT_EQ(Count(page, "/M0r1 Do"), 2u);                                  // means 2 and 10
+  EXPECT_EQ(Count(page, "/S0 Do"), 0u);
+}
+
 // The clip is a saved state: what was set inside it is forgotten after it, in the file as in
 // the writer, so the same colour is set again. Box halves paint only their own part.
 TEST(PdfDocument, ClipRestoresTheStateAndBoxHalvesPaintTheirPart) {

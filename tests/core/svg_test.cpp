@@ -270,6 +270,44 @@ TEST(SvgDocument, ElementsAreIndentedByGroupDepth) {
             "</svg>");
 }
 
+TEST(SvgDocument, RepeatColoursAndMeansHaveARuleEachWhenUsed) {
+  TPlotSettings s = BaseSettings();
+  s.ErrorBarType = TErrorBarType::ebNone;
+  s.SubgroupStyles[1].FillColor = 0x80FFFFFF;
+  TDrawElements e;
+  e.AddSymbol(0, 10, 20, 0);
+  e.AddSymbol(0, 10, 30, 8);  // repeat 9 shares the first repeat's colour and rule
+  e.AddSymbol(1, 10, 40, 1);
+  e.AddRepeatMean(0, 1, 50, 60);
+  e.AddSymbol(0, 10, 20);
+  const std::string doc = Document(e, 2, s);
+  const std::string head = doc.substr(0, doc.find("</style>"));
+  EXPECT_NE(head.find("    .symbol-1-repeat-1 {stroke: #E69F00; stroke-width: 3; fill: none;}\r\n"),
+            std::string::npos)
+      << head;
+  EXPECT_NE(head.find("    .symbol-2-repeat-2 {stroke: #56B4E9; stroke-width: 3; fill: "
+                      "rgba(86, 180, 233, 0.5);}\r\n"),
+            std::string::npos)
+      << head;
+  EXPECT_NE(
+      head.find("    .repeat-mean-1-2 {stroke: #000000; stroke-width: 1; fill: #56B4E9;}\r\n"),
+      std::string::npos)
+      << head;
+  EXPECT_EQ(head.find("repeat-1 {"), head.rfind("repeat-1 {"));  // one rule for both
+  const std::string body = doc.substr(doc.find("\r\n\r\n") + 4);
+  EXPECT_EQ(body,
+            "  <circle cx=\"10\" cy=\"20\" r=\"4.5\" class=\"symbol-1-repeat-1\" />\r\n"
+            "  <circle cx=\"10\" cy=\"30\" r=\"4.5\" class=\"symbol-1-repeat-1\" />\r\n"
+            "  <circle cx=\"10\" cy=\"40\" r=\"4.5\" class=\"symbol-2-repeat-2\" />\r\n"
+            "  <circle cx=\"50\" cy=\"60\" r=\"9\" class=\"repeat-mean-1-2\" />\r\n"
+            "  <circle cx=\"10\" cy=\"20\" r=\"4.5\" class=\"symbol-1\" />\r\n"
+            "</svg>");
+  // Without such elements the style sheet has no rule of them.
+  TDrawElements plain;
+  plain.AddSymbol(0, 10, 20);
+  EXPECT_EQ(Document(plain, 2, s).find("repeat"), std::string::npos);
+}
+
 // Marks that cross the plot area's edge sit in a group clipped to it; boxes over the points
 // come in two halves, each without the other's paint.
 TEST(SvgDocument, ClipGroupAndBoxHalves) {

@@ -24,7 +24,9 @@ expect_eq "no display: one line" "$(printf '%s\n' "$out" | wc -l)" "1"
 expect_contains "no display: xvfb-run" "$out" "xvfb-run pellmark"
 expect_contains "no display: render" "$out" "pellmark render"
 
-if ! e2e_xvfb 1280x1100; then
+# Tall enough for the whole settings panel, so that the window's height follows its rows (on a
+# shorter screen the panel scrolls instead; tests/e2e/small_screen_e2e.sh covers that).
+if ! e2e_xvfb 1280x1250; then
   bad "Xvfb did not start"
   finish
   exit

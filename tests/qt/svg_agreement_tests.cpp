@@ -135,6 +135,15 @@ const std::vector<Chart>& Charts() {
          s.YStep = 1e10;
          s.Margin = 60;
        }},
+      {"coloured by repeat with the repeat means over them, open circles and filled triangles",
+       MakeInput({"A", "B", "A", "B"}, {}, 3, 10, 40),
+       [](TPlotSettings& s) {
+         s.ColorBy = TColorBy::Repeat;
+         s.ShowRepeatMeans = true;
+         s.ErrorBarType = TErrorBarType::ebSEMRepeats;
+         s.ShowColumn = false;
+         Shapes(s, {TSymbolShape::ssCircle, TSymbolShape::ssTriangle}, false);
+       }},
       {"decimal labels, small font, mean and SD of all points",
        MakeInput({"A", "B", "A", "B"}, {}, 1, 12, 30, 0.02),
        [](TPlotSettings& s) {

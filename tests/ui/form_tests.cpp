@@ -71,7 +71,7 @@ QString Cell(const TForm1& form, int row, int column) {
 // The settings panel's last row ends exactly where the status label begins.
 void CheckRowsMeetStatusLabel(TForm1& form) {
   QApplication::processEvents();
-  const QWidget* last = form.Controls().loXTitle;
+  const QWidget* last = form.Controls().loRepeats;
   QCOMPARE(last->mapTo(&form, QPoint(0, last->height())).y(),
            form.Controls().lbMessage->mapTo(&form, QPoint(0, 0)).y());
 }
@@ -1052,6 +1052,52 @@ class PanelBehaviourTests : public WindowFixture {
     // presets pressed above leave swarms over their neighbours).
     QVERIFY2(f.Controls().lbMessage->text().startsWith("The swarm of "),
              qPrintable(f.Controls().lbMessage->text()));
+  }
+
+  // The repeat controls: one click each, the summary follows its two, presets keep them, the
+  // value readout follows the brackets' band, and undo takes each back.
+  void repeatControls() {
+    TForm1& f = *form;
+    const QString plain = f.Controls().memoSummary->toPlainText();
+    f.Controls().cbColorBy->setCurrentIndex(1);
+    QCOMPARE(f.Settings().ColorBy, TColorBy::Repeat);
+    f.Controls().cbShowRepeatMeans->click();
+    QVERIFY(f.Settings().ShowRepeatMeans);
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), plain);
+    f.Controls().cbRepeatTests->click();
+    const QString tests = f.Controls().memoSummary->toPlainText();
+    QVERIFY(tests.startsWith(plain + "\nTests over repeat means (N), two-sided, Welch:\n"));
+    QVERIFY(!tests.contains("paired"));
+    f.Controls().cbPairedRepeats->click();
+    QVERIFY(f.Controls().memoSummary->toPlainText().contains("  paired t = "));
+    f.Controls().btnZIRU->click();
+    QCOMPARE(f.Settings().ColorBy, TColorBy::Repeat);
+    QVERIFY(f.Settings().RepeatTests && f.Settings().PairedRepeats);
+
+    f.Controls().cbShowPValues->click();
+    TDrawElements drawn;
+    DataToDrawElements(f.Data(), f.Settings(), drawn, f.LayoutContext());
+    const double band = drawn.PlotTop - f.Settings().Margin;
+    QVERIFY(band > 0);
+    const QRectF picture = f.Controls().imPlot->PictureRect();
+    const double unitsPerPixel = f.Settings().Height / picture.height();
+    const QPoint top(static_cast<int>(picture.center().x()),
+                     static_cast<int>(picture.top() + drawn.PlotTop / unitsPerPixel));
+    QTest::mouseClick(f.Controls().imPlot, Qt::LeftButton, {}, top);
+    const double py = (top.y() - picture.top()) / picture.height() * f.Settings().Height;
+    const double value = ValueAtPictureRow(f.Settings(), py, drawn.PlotTop, drawn.PlotBottom);
+    QCOMPARE(f.Controls().lbMessage->text(), QString::fromStdString(ValueMessage(value, FullStop)));
+    QVERIFY(std::fabs(value - f.Settings().HighY) <
+            2 * unitsPerPixel * 160 / (drawn.PlotBottom - drawn.PlotTop));
+
+    f.Undo();
+    QVERIFY(!f.Settings().ShowPValues);
+    f.Undo();  // the preset
+    f.Undo();
+    QVERIFY(!f.Settings().PairedRepeats);
+    f.Undo();
+    QCOMPARE(f.Controls().memoSummary->toPlainText(), plain);
+    QVERIFY(!f.Controls().cbRepeatTests->isChecked());
   }
 
   // A subgroup row is hidden and shown without a mouse: its label is in the Tab order, Space
