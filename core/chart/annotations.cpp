@@ -143,6 +143,11 @@ std::vector<TLegendEntry> LegendEntries(const TGroupDataSets& data, const TPlotS
     if (name && one && !name->empty()) entries.push_back({style, DisplayText(*name)});
   }
   if (settings.ColorBy == TColorBy::Repeat) {
+    // The points wear their repeat's colour, not their kind's: a kind's row shows its shape in
+    // the palette's black, so that no colour in the legend is missing from the chart.
+    for (TLegendEntry& e : entries) e.Repeat = ShapeOnlyRepeat;
+  }
+  if (settings.ColorBy == TColorBy::Repeat) {
     int32_t shape = -1, repeats = 0;
     for (const TSubgroupDataSets& sg : data.Subgroups) {
       const int style = StyleIndexOfSlot(sg.Slot);

@@ -70,7 +70,8 @@ struct TLegendEntry {
 // name) says nothing by its symbol and gets no row.
 // With points coloured by repeat, rows "Repeat 1", "Repeat 2"... follow, as many as the most
 // repeats of a drawn subgroup and at most one per colour, in the first drawn style's shape,
-// and "Repeat 9 and more share colours" when there are more repeats than colours.
+// and "Repeat 9 and more share colours" when there are more repeats than colours; the kinds'
+// rows then show their shape in black (ShapeOnlyRepeat), since no point wears their colour.
 std::vector<TLegendEntry> LegendEntries(const TGroupDataSets& data, const TPlotSettings& settings);
 
 // The extent of a text of width w and line height h about its anchor, aligned to the anchor

@@ -56,6 +56,8 @@ inline constexpr uint32_t RepeatColors[RepeatColorCount] = {
 inline uint32_t RepeatColor(int32_t repeat) {
   return RepeatColors[static_cast<size_t>(repeat < 0 ? 0 : repeat % RepeatColorCount)];
 }
+// The palette entry (black) a legend row takes that names a kind by its shape alone.
+inline constexpr int32_t ShapeOnlyRepeat = RepeatColorCount - 1;
 // The thin dark outline of a repeat's mean, so that it stands out over points of its colour.
 inline constexpr uint32_t RepeatMeanOutlineColor = 0xFF000000;
 inline constexpr float RepeatMeanOutlineWidth = 1;

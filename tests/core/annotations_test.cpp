@@ -129,17 +129,23 @@ TEST(Legend, OneRowPerNamedKindThatItsSymbolStandsFor) {
 
 TEST(Legend, RepeatsNamedWhenPointsAreColouredByThem) {
   const auto byRepeat = [](TPlotSettings& s) { s.ColorBy = TColorBy::Repeat; };
-  // The kinds, then a row per repeat in the first drawn style's shape and the repeat's colour.
+  // The kinds by their shape in black, then a row per repeat in the first drawn style's shape
+  // and the repeat's colour.
+  constexpr int32_t black = ShapeOnlyRepeat;
+  EXPECT_EQ(RepeatColor(black), 0xFF000000u);
   EXPECT_EQ(Entries("A\tB\tA\tB\n1\t2\t3\t4\n\t\t\t\n1\t2\t3\t4\n\t\t\t\n5\t\t\t\n", byRepeat),
-            (std::vector<TLegendEntry>{
-                {0, "A"}, {1, "B"}, {0, "Repeat 1", 0}, {0, "Repeat 2", 1}, {0, "Repeat 3", 2}}));
+            (std::vector<TLegendEntry>{{0, "A", black},
+                                       {1, "B", black},
+                                       {0, "Repeat 1", 0},
+                                       {0, "Repeat 2", 1},
+                                       {0, "Repeat 3", 2}}));
   // The first style hidden: the shape of the next one.
   EXPECT_EQ(Entries("A\tB\tA\tB\n1\t2\t3\t4\n",
                     [](TPlotSettings& s) {
                       s.ColorBy = TColorBy::Repeat;
                       s.SubgroupStyles[0].Hidden = true;
                     }),
-            (std::vector<TLegendEntry>{{1, "B"}, {1, "Repeat 1", 0}}));
+            (std::vector<TLegendEntry>{{1, "B", ShapeOnlyRepeat}, {1, "Repeat 1", 0}}));
   // 1,000 repeats: one row per colour and a row of text that says the colours come again.
   std::string text = "A\n";
   for (int i = 0; i < 1000; ++i) text += "1\n\n";
