@@ -1,9 +1,10 @@
 // The window's costs that a user feels: a paste of 4 columns x 10,000 values (the data-change
 // pipeline alone and with the grid rebuild), one slider step on the sample chart, a preset,
 // "-"/"+" and a hide toggle on 4 x 10,000 values (with the drawings per click), the opening
-// of the right-click colour list, a copy of the chart to the clipboard, the construction of
-// the window up to its first drawn chart, sessions and undo, and for 10 columns x 100,000
-// values the paste, a restyle and a symbol size change. Runs on the offscreen platform.
+// of the right-click colour list, a Y scale change on 4 x 10,000 values, a copy of the chart to the
+// clipboard, the construction of the window up to its first drawn chart, sessions and undo, and for
+// 10 columns x 100,000 values the paste, a restyle and a symbol size change. Runs on the offscreen
+// platform.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -162,6 +163,19 @@ void BM_HideToggle_4x10000(benchmark::State& state) {
       static_cast<double>(form.DrawCount() - draws) / static_cast<double>(i);
 }
 BENCHMARK(BM_HideToggle_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Y scale switched between linear and log10 on 4 x 10,000 positive values: the automatic
+// range, the width for the labels, the packing on the new scale and one drawing per change.
+void BM_ScaleChange_4x10000(benchmark::State& state) {
+  TForm1 form;
+  form.Controls().memoInput->SetText(MakePaste(10000, 5));
+  const int draws = form.DrawCount();
+  int i = 0;
+  for (auto _ : state) form.Controls().cbYScale->setCurrentIndex(i++ % 2 ? 0 : 1);
+  state.counters["draws_per_change"] =
+      static_cast<double>(form.DrawCount() - draws) / static_cast<double>(i);
+}
+BENCHMARK(BM_ScaleChange_4x10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A right click on a colour box: the named colours placed, the nearest selected, the list open.
 void BM_RightClickColourList(benchmark::State& state) {

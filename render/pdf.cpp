@@ -41,11 +41,30 @@ class TQtPdfText final : public IPdfTextSource {
     if (!fontReady_ || fontSize_ != pixelSize) {
       font_ = MakePixelFont(settings_.FontName, pixelSize);
       metrics_ = QFontMetricsF(font_, &device_);
+      exponentFont_ = MakePixelFont(settings_.FontName, pixelSize * ExponentSizeFactor);
+      exponentMetrics_ = QFontMetricsF(exponentFont_, &device_);
       fontSize_ = pixelSize;
       fontReady_ = true;
     }
     const QString text = QString::fromStdString(label.Text);
-    QTextLayout layout(text, font_, &device_);
+    const QString exponent = QString::fromStdString(label.Exponent);
+    const double advance = metrics_.horizontalAdvance(text);
+    const double width =
+        advance + (exponent.isEmpty() ? 0.0 : exponentMetrics_.horizontalAdvance(exponent));
+    const QPointF origin = LabelOrigin(label, settings_.FontSize, width, metrics_);
+    std::vector<TPdfGlyphRun> runs = TextRuns(text, font_, origin);
+    // The exponent as the raster painter draws it: smaller, raised, right after the text.
+    if (!exponent.isEmpty())
+      for (TPdfGlyphRun& run :
+           TextRuns(exponent, exponentFont_, origin + QPointF(advance, -pixelSize * ExponentRise)))
+        runs.push_back(std::move(run));
+    return runs;
+  }
+
+ private:
+  // The glyph runs of one line of text in font with its baseline origin at origin.
+  std::vector<TPdfGlyphRun> TextRuns(const QString& text, const QFont& labelFont, QPointF origin) {
+    QTextLayout layout(text, labelFont, &device_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -57,8 +76,6 @@ class TQtPdfText final : public IPdfTextSource {
     }
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
-    const QPointF origin =
-        LabelOrigin(label, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
 
     std::vector<TPdfGlyphRun> runs;
     for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
@@ -112,6 +129,7 @@ class TQtPdfText final : public IPdfTextSource {
     return runs;
   }
 
+ public:
   std::string FontTable(int font, std::string_view tag) override {
     if (tag.size() != 4) return {};
     const QByteArray table = fonts_.at(static_cast<size_t>(font)).Raw.fontTable(tag.data());
@@ -201,6 +219,8 @@ class TQtPdfText final : public IPdfTextSource {
   double fontSize_ = 0;
   QFont font_;
   QFontMetricsF metrics_{QFont()};
+  QFont exponentFont_;
+  QFontMetricsF exponentMetrics_{QFont()};
   std::vector<TFont> fonts_;
 };
 

@@ -379,12 +379,17 @@ class TChartPainter {
       painter_.setFont(font_);
       // The painter's font resolved for its device, so measuring agrees with drawing.
       metrics_ = QFontMetricsF(painter_.font(), painter_.device());
+      exponentFont_ = MakePixelFont(settings_.FontName, size * ExponentSizeFactor);
+      exponentMetrics_ = QFontMetricsF(exponentFont_, painter_.device());
       fontSize_ = size;
       fontReady_ = true;
     }
     const QString text = QString::fromStdString(e.Text);
-    const QPointF origin =
-        LabelOrigin(e, settings_.FontSize, metrics_.horizontalAdvance(text), metrics_);
+    const QString exponent = QString::fromStdString(e.Exponent);
+    const double advance = metrics_.horizontalAdvance(text);
+    const double width =
+        advance + (exponent.isEmpty() ? 0.0 : exponentMetrics_.horizontalAdvance(exponent));
+    const QPointF origin = LabelOrigin(e, settings_.FontSize, width, metrics_);
     const QPen pen = painter_.pen();
     painter_.setPen(QColor::fromRgba(settings_.TickColor));
     if (e.Angle != 0) {
@@ -397,6 +402,12 @@ class TChartPainter {
       painter_.restore();
     } else {
       painter_.drawText(origin, text);
+      if (!exponent.isEmpty()) {
+        // Raised and smaller, right after the text.
+        painter_.setFont(exponentFont_);
+        painter_.drawText(origin + QPointF(advance, -size * ExponentRise), exponent);
+        painter_.setFont(font_);
+      }
     }
     painter_.setPen(pen);
   }
@@ -416,6 +427,8 @@ class TChartPainter {
   double fontSize_ = 0;
   QFont font_;
   QFontMetricsF metrics_{QFont()};
+  QFont exponentFont_;
+  QFontMetricsF exponentMetrics_{QFont()};
 };
 
 }  // namespace

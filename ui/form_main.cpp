@@ -85,7 +85,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   row->addSpacing(8);
   BuildSettingsPanel();
   for (QComboBox* box : cbSubgroup) ShowSymbolsAsDrawn(box);
-  for (QComboBox* box : {cbFont, cbErrorBar, cbLegend}) ShowWholeItems(box);
+  for (QComboBox* box : {cbFont, cbErrorBar, cbLegend, cbYScale, cbTickLabels, cbXScale})
+    ShowWholeItems(box);
   // On a short screen the panel scrolls instead of being cut off below the window.
   loLeftScroll = new QScrollArea(bottom);
   loLeftScroll->setObjectName("loLeftScroll");
@@ -380,6 +381,11 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::drawSettingsChange() {
   if (FUpdateLock > 0) return;
   RunRule(ControlChanged);
+}
+
+void TForm1::settingChange(const char* name) {
+  if (FUpdateLock > 0) return;
+  RunRule(FindSetting(name)->Changed);
 }
 
 void TForm1::edSettingsChange() { drawSettingsChange(); }

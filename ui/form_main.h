@@ -60,19 +60,21 @@ struct TFormControls {
   QWidget *loSize, *loYRange, *loFont, *loGroupGaps, *loSubgroupGaps, *loAxis, *loTick, *loGrid,
       *loErrorBar, *loOptions, *loColumnFill, *loSymbolLine, *loColumnLine, *loWideSwarms,
       *loPacking, *loMarksOverPoints, *loSymbolMinGap, *loNames, *loGroupCaptions, *loYTitle,
-      *loXTitle, *loRepeats;
+      *loXTitle, *loRepeats, *loScales;
   QLabel *lbSize, *lbSizeX, *lbYRange, *lbYRangeTo, *lbFont, *lbGroupGaps, *lbSubgroupGaps, *lbAxis,
       *lbTick, *lbErrorBar, *lbSymbolLine, *lbColumnLine, *lbWideSwarms, *lbPacking,
-      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy;
+      *lbSymbolMinGap, *lbLegend, *lbGroupCaptions, *lbYTitle, *lbXTitle, *lbColorBy, *lbYScale,
+      *lbTickLabels, *lbXScale;
   TEditBox *edWidth, *edHeight, *edLowY, *edHighY, *edYSteps;
   TEditBox *edGroupCaptions, *edYTitle, *edXTitle;
   QPushButton *btnAutoSize, *btnDecreaseWidth, *btnIncreaseWidth, *btnAuoRange, *btnDecreaseSteps,
       *btnIncreaseSteps;
-  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbColorBy, *cbPValueLabel;
+  QComboBox *cbFont, *cbErrorBar, *cbWideSwarms, *cbPacking, *cbLegend, *cbColorBy, *cbPValueLabel,
+      *cbYScale, *cbTickLabels, *cbXScale;
   TTrackBar *tbFontSize, *tbGroupGaps, *tbSubgroupGaps, *tbAxisLine, *tbTickLine, *tbGridLine,
       *tbErrorBarLine, *tbSymbolLine, *tbColumnLine, *tbSymbolMinGap;
   TColorBox *ccbAxis, *ccbTick, *ccbGrid, *ccbColumnFill;
-  QCheckBox *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
+  QCheckBox *cbXAxis, *cbDrawGrid, *cbShowColumn, *cbShowAllPoints, *cbShowMidlines, *cbSameSize,
       *cbBlackColumnLine, *cbBlackErrorBars, *cbFillBackground, *cbColumnFill, *cbMarksOverPoints,
       *cbShowNames, *cbShowRepeatMeans, *cbRepeatTests, *cbPairedRepeats, *cbShowPValues;
   std::array<QWidget*, StyleCount> loSubgroup{};
@@ -117,6 +119,8 @@ class TForm1 : public QWidget, private TFormControls {
 
   // ---- handlers of the settings panel ----
   void drawSettingsChange();
+  // A control whose vocabulary row names the rule its change runs.
+  void settingChange(const char* name);
   void edSettingsChange();
   void tbSettingsChange(TTrackBar* sender);
   // A bar being dragged reads its value at once but draws only once the events that queued

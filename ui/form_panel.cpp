@@ -240,6 +240,21 @@ void TForm1::BuildSettingsPanel() {
     tbSubgroup[k] = track(SubgroupBar(i));
   }
 
+  // The scales: Y, and X with its axis for numeric X positions.
+  loScales = row("loScales", 28);
+  lbYScale = label("lbYScale", "Y scale:", 0, 52);
+  cbYScale = combo("cbYScale", 52, 60);
+  for (const char* item : {"linear", "log10", "log2"}) cbYScale->addItem(QString::fromUtf8(item));
+  cbYScale->setCurrentIndex(d.YScaleItem);
+  cbYScale->setToolTip(QStringLiteral("Linear or logarithmic Y axis"));
+  lbXScale = label("lbXScale", "X:", 118, 16);
+  cbXScale = combo("cbXScale", 134, 60);
+  for (const char* item : {"linear", "log10"}) cbXScale->addItem(QString::fromUtf8(item));
+  cbXScale->setCurrentIndex(d.XScaleItem);
+  cbXScale->setToolTip(QStringLiteral("Linear or logarithmic X axis of numeric X positions"));
+  cbXAxis = check("cbXAxis", "Show X axis", d.XAxis, 200, 4, 96, 20);
+  cbXAxis->setToolTip(QStringLiteral("With numeric X positions: an X axis under the plot"));
+
   loSymbolLine = row("loSymbolLine", 28);
   lbSymbolLine = label("lbSymbolLine", "Symbol line width:", 0, 196);
   tbSymbolLine = track(TBar::SymbolLine);
@@ -267,9 +282,16 @@ void TForm1::BuildSettingsPanel() {
 
   loMarksOverPoints = row("loMarksOverPoints", 28);
   cbMarksOverPoints =
-      check("cbMarksOverPoints", "Marks over points", d.MarksOverPoints, 0, 4, 200, 20);
+      check("cbMarksOverPoints", "Marks over points", d.MarksOverPoints, 0, 4, 136, 20);
   cbMarksOverPoints->setToolTip(
       QStringLiteral("Draw error bars, mean lines, medians and boxes over the symbols"));
+  lbTickLabels = label("lbTickLabels", "Ticks:", 136, 40);
+  cbTickLabels = combo("cbTickLabels", 176, 120);
+  for (const char* item : {"as typed", "powers of ten"})
+    cbTickLabels->addItem(QString::fromUtf8(item));
+  cbTickLabels->setCurrentIndex(d.TickLabelItem);
+  cbTickLabels->setToolTip(
+      QStringLiteral("Write long or tiny tick labels as powers of ten, like 1.2×10⁹"));
 
   loSymbolMinGap = row("loSymbolMinGap", 28);
   lbSymbolMinGap = label("lbSymbolMinGap", "Symbol gap:", 0, 196);
@@ -447,6 +469,12 @@ void TForm1::WireEvents() {
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
   for (QComboBox* c : cbSubgroup)
     connect(c, &QComboBox::currentIndexChanged, this, guard(&TForm1::drawSettingsChange));
+  const std::pair<QComboBox*, const char*> axisLists[] = {
+      {cbYScale, "YScale"}, {cbXScale, "XScale"}, {cbTickLabels, "TickLabels"}};
+  for (const auto& [c, name] : axisLists)
+    connect(c, &QComboBox::currentIndexChanged, this,
+            [this, n = name] { Guarded([this, n] { settingChange(n); }); });
+  connect(cbXAxis, &QCheckBox::toggled, this, guard(&TForm1::drawSettingsChange));
   for (QCheckBox* c : {cbSameSize, cbBlackColumnLine, cbBlackErrorBars})
     connect(c, &QCheckBox::toggled, this, guard(&TForm1::cbSameSizeChange));
 

@@ -119,6 +119,8 @@ void ApplyEnabling(TForm1& form, const TPanelEnabling& e) {
   f.tbFontSize->setEnabled(e.FontSize);
   f.ccbColumnFill->setEnabled(e.ColumnFillColor);
   f.edXTitle->setEnabled(e.XTitle);
+  f.cbXAxis->setEnabled(e.XAxis);
+  f.cbXScale->setEnabled(e.XAxis);
   for (size_t i = 0; i < e.Rows.size(); ++i) {
     f.cbSubgroup[i]->setEnabled(e.Rows[i]);
     f.tbSubgroup[i]->setEnabled(e.Rows[i]);

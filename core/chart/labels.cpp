@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/chart/axis.h"
+#include "core/chart/log_axis.h"
 
 namespace pellmark {
 
@@ -105,16 +106,37 @@ std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_
   return texts;
 }
 
-namespace {
+namespace {}  // namespace
 
-// The walk of the label measurement admits a tick that repeated addition left a hair above the
-// top, as the drawing does, so that every drawn label is measured.
-std::vector<double> MeasuredTicks(const TPlotSettings& s) {
+double TickLabelWidth(const ITextMeasurer* measurer, const std::string& family, double pixelSize,
+                      const TTickLabel& label) {
+  if (measurer == nullptr) return 0;
+  double w = measurer->TextWidth(family, pixelSize, label.Text);
+  if (!label.Exponent.empty())
+    w += measurer->TextWidth(family, pixelSize * ExponentSizeFactor, label.Exponent);
+  return w;
+}
+
+std::vector<double> LabelledYTicks(const TPlotSettings& s) {
+  if (s.YScale != TAxisScale::Linear) {
+    const TEffectiveRange r = EffectiveLogRange(s.LowY, s.HighY, s.YStep, s.YScale);
+    return LogTicks(r.Lo, r.Hi, r.Step, s.YScale).Major;
+  }
+  // The walk admits a tick that repeated addition left a hair above the top, as the drawing
+  // does, so that every drawn label is measured.
   const double top = s.HighY + s.YStep * 1e-6;
   return TickValues(s.LowY, s.HighY, s.YStep, [top](double t) { return t <= top; });
 }
 
-}  // namespace
+std::vector<TTickLabel> YTickLabels(const TPlotSettings& s, const std::vector<double>& ticks,
+                                    TFormatSettings fs) {
+  if (s.YScale == TAxisScale::Linear)
+    return LinearTickLabels(ticks, LabelDecimals(s), s.TickLabels, fs);
+  std::vector<TTickLabel> labels;
+  labels.reserve(ticks.size());
+  for (double t : ticks) labels.push_back(LogTickLabel(t, s.YScale, fs));
+  return labels;
+}
 
 int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx) {
   if (!LabelsEnabled(s) || ctx.Measurer == nullptr) return 0;
@@ -122,8 +144,13 @@ int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx)
   // column holds the widest label whatever the display's scale.
   const double pixelSize = LabelFontFactor * s.FontSize;
   double widest = 0;
-  for (const std::string& text : TickLabelTexts(MeasuredTicks(s), d, ctx.Format))
-    widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize, text));
+  if (s.YScale == TAxisScale::Linear && s.TickLabels == TTickLabelStyle::Plain) {
+    for (const std::string& text : TickLabelTexts(LabelledYTicks(s), d, ctx.Format))
+      widest = std::max(widest, ctx.Measurer->TextWidth(s.FontName, pixelSize, text));
+  } else {
+    for (const TTickLabel& label : YTickLabels(s, LabelledYTicks(s), ctx.Format))
+      widest = std::max(widest, TickLabelWidth(ctx.Measurer, s.FontName, pixelSize, label));
+  }
   if (!(widest > 0)) return 0;
   const double w = std::nearbyint(widest + s.LabelGap);  // halves to even
   if (!(w < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();

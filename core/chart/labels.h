@@ -6,6 +6,7 @@
 
 #include "core/chart/notices.h"
 #include "core/chart/settings.h"
+#include "core/chart/tick_labels.h"
 #include "core/data/datasets.h"
 #include "core/data/format.h"
 
@@ -58,6 +59,21 @@ inline constexpr size_t MaxPlainLabelLength = 20;
 // scientific notation (like 1.6E308 or 2E-9) with just enough digits to tell them apart.
 std::vector<std::string> TickLabelTexts(const std::vector<double>& ticks, int32_t d,
                                         TFormatSettings fs = FullStop);
+// A raised exponent is set at this share of the label size, its baseline raised by ExponentRise
+// of the label size.
+inline constexpr double ExponentSizeFactor = 0.7;
+inline constexpr double ExponentRise = 0.38;
+// The width of a label with its exponent at pixelSize; 0 without a measurer.
+double TickLabelWidth(const ITextMeasurer* measurer, const std::string& family, double pixelSize,
+                      const TTickLabel& label);
+
+// The labelled ticks of the Y axis as the label measurement walks them (the top end included).
+std::vector<double> LabelledYTicks(const TPlotSettings& s);
+// The labels of ascending Y ticks: a linear axis as TickLabels says (plain: TickLabelTexts), a
+// log axis by LogTickLabel.
+std::vector<TTickLabel> YTickLabels(const TPlotSettings& s, const std::vector<double>& ticks,
+                                    TFormatSettings fs = FullStop);
+
 int32_t LabelWidth(const TPlotSettings& s, int32_t d, const TLayoutContext& ctx);
 int32_t DefaultWidth(const TPlotSettings& s, const TGroupDataSets& data, const TLayoutContext& ctx,
                      int32_t& allowance);

@@ -10,6 +10,7 @@
 #include "core/chart/annotations.h"
 #include "core/chart/axis.h"
 #include "core/chart/brackets.h"
+#include "core/chart/log_axis.h"
 #include "core/chart/pack_cache.h"
 #include "core/chart/packing.h"
 #include "core/chart/parallel.h"
@@ -118,6 +119,28 @@ void TDrawElements::AddText(int32_t index, std::string text, double x, double y,
   el.Angle = static_cast<float>(angle);
 }
 
+void TDrawElements::AddText(int32_t index, TTickLabel label, double x, double y, TTextAlign align) {
+  AddText(index, std::move(label.Text), x, y, align);
+  Items.back().Exponent = std::move(label.Exponent);
+}
+
+double TPlotFrame::LogValueToY(double v) const {
+  constexpr double far = 3.4028234663852886e38;  // the largest float
+  const double f = AxisFraction(v, Lo, Hi, YScale);
+  if (std::isnan(f)) return far;  // 0 or below: no place, under the chart
+  const double y = Margin + PlotHeight * (1 - f);
+  return y > far ? far : (y < -far ? -far : y);
+}
+
+double XAxisRoom(const TGroupDataSets& data, const TPlotSettings& settings) {
+  if (!settings.XAxis || !data.IsXMode()) return 0;
+  double room = settings.TickLength;
+  // Labels are centred on a line about 1.2 label sizes high.
+  if (LabelsEnabled(settings))
+    room += settings.LabelGap / 2 + 1.2 * LabelFontFactor * settings.FontSize;
+  return room;
+}
+
 void TDrawElements::AddClipBegin(double x1, double y1, double x2, double y2) {
   SetPoints(Append(*this, TDrawElementKind::dkClipBegin, 0), x1, y1, x2, y2);
 }
@@ -141,13 +164,22 @@ int32_t ImageHeight(const TDrawElements& elements, const TPlotSettings& settings
 }
 
 TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand) {
-  const TEffectiveRange r = EffectiveRange(settings);
   TPlotFrame f;
+  f.Margin = settings.Margin;
+  f.PlotHeight = settings.Height - 2.0 * settings.Margin - bottomBand;
+  if (settings.YScale != TAxisScale::Linear) {
+    const TEffectiveRange r =
+        EffectiveLogRange(settings.LowY, settings.HighY, settings.YStep, settings.YScale);
+    f.Lo = r.Lo;
+    f.Hi = r.Hi;
+    f.Step = r.Step;
+    f.YScale = settings.YScale;
+    return f;
+  }
+  const TEffectiveRange r = EffectiveRange(settings);
   f.Lo = r.Lo;
   f.Hi = r.Hi;
   f.Step = r.Step;
-  f.Margin = settings.Margin;
-  f.PlotHeight = settings.Height - 2.0 * settings.Margin - bottomBand;
   f.HalfSpan = !std::isfinite(f.Hi - f.Lo);
   f.Scale = f.PlotHeight / (f.HalfSpan ? f.Hi / 2 - f.Lo / 2 : f.Hi - f.Lo);
   if (!std::isfinite(f.Scale)) {
@@ -165,6 +197,8 @@ TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand) {
 }
 
 std::vector<double> FrameTicks(const TPlotFrame& frame) {
+  if (frame.YScale != TAxisScale::Linear)
+    return LogTicks(frame.Lo, frame.Hi, frame.Step, frame.YScale).Major;
   // The walk goes on while a tick is at most 0.01 above the top edge: repeated addition can
   // leave the tick at hi a hair above it (0.1 + 0.1 + 0.1 > 0.3), and it must still be drawn.
   const double topLimit = frame.Margin - 0.01;
@@ -172,7 +206,13 @@ std::vector<double> FrameTicks(const TPlotFrame& frame) {
                     [&](double t) { return frame.ValueToY(t) >= topLimit; });
 }
 
+std::vector<double> FrameMinorTicks(const TPlotFrame& frame) {
+  if (frame.YScale == TAxisScale::Linear) return {};
+  return LogTicks(frame.Lo, frame.Hi, frame.Step, frame.YScale).Minor;
+}
+
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
+  if (settings.YScale != TAxisScale::Linear) return {};
   const TPlotFrame frame = MakePlotFrame(settings);
   if (frame.RangeReplaced)
     return "Y range " + FormatGeneral15(settings.LowY, fs) + " to " +
@@ -186,6 +226,38 @@ std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs) {
 }
 
 namespace {
+
+// The error bar type a subgroup is drawn with: none for a single value, the statistic over all
+// points where one repeat has no spread over repeats.
+TErrorBarType SubgroupErrorBarType(const TSubgroupDataSets& sg, TErrorBarType t, size_t values) {
+  if (sg.PointCount <= 1 || values <= 1) return TErrorBarType::ebNone;
+  if (sg.RepeatCount <= 1) {
+    if (t == TErrorBarType::ebMeanRepeats) return TErrorBarType::ebMeanAll;
+    if (t == TErrorBarType::ebSDRepeats) return TErrorBarType::ebSDAll;
+    if (t == TErrorBarType::ebSEMRepeats) return TErrorBarType::ebSEAll;
+  }
+  return t;
+}
+
+// The half length of a subgroup's error bar; 0 for the types that show the mean only.
+double ErrorBarSpread(const TSubgroupDataSets& sg, TErrorBarType t) {
+  switch (t) {
+    case TErrorBarType::ebSDRepeats:
+      return sg.SDRepeats();
+    case TErrorBarType::ebSEMRepeats:
+      return sg.SEMRepeats();
+    case TErrorBarType::ebSDAll:
+      return sg.SDAll();
+    case TErrorBarType::ebSEAll:
+      return sg.SEMAll();
+    default:
+      return 0;
+  }
+}
+
+std::string CountText(int64_t n, const char* one, const char* many) {
+  return FormatInt(n) + " " + (n == 1 ? one : many);
+}
 
 // The middle line of every subgroup in group mode, NaN for those not drawn; the same
 // geometry as DrawGroup.
@@ -308,6 +380,57 @@ int32_t WidenedWidth(int32_t width, int32_t extra) {
 
 }  // namespace
 
+void AddScaleNotices(const TGroupDataSets& data, const TPlotSettings& settings, TNotices& notices) {
+  if (settings.YScale != TAxisScale::Linear) {
+    const TPositiveExtent extent = PositiveExtent(data);
+    if (extent.NonPositive > 0)
+      notices.Add(
+          TNoticeKind::NotOnLogScale,
+          CountText(extent.NonPositive, "value of 0 or less cannot", "values of 0 or less cannot") +
+              " be shown on a log scale");
+    int64_t cut = 0;
+    if (!IsBoxPlot(settings.ErrorBarType)) {
+      for (const TSubgroupDataSets& sg : data.Subgroups) {
+        const int style = StyleIndexOfSlot(sg.Slot);
+        if (style < 0 || style >= static_cast<int>(settings.SubgroupStyles.size()) ||
+            settings.SubgroupStyles[static_cast<size_t>(style)].Hidden)
+          continue;
+        const TErrorBarType t = SubgroupErrorBarType(
+            sg, settings.ErrorBarType, static_cast<size_t>(std::max(sg.PointCount, 0)));
+        const double m = IsAllPointsType(t) ? sg.MeanAll() : sg.MeanRepeats();
+        const double e = ErrorBarSpread(sg, t);
+        if (e > 0 && m > 0 && !(m - e > 0)) ++cut;
+      }
+    }
+    if (cut > 0)
+      notices.Add(TNoticeKind::ErrorBarsCut,
+                  CountText(cut, "error bar reaches 0 or less and is cut",
+                            "error bars reach 0 or less and are cut") +
+                      " at the bottom of the log scale");
+  }
+  if (data.IsXMode() && settings.XScale != TAxisScale::Linear) {
+    int64_t hidden = 0;
+    for (const TSubgroupDataSets& sg : data.Subgroups)
+      if (!(sg.X > 0)) ++hidden;
+    if (hidden > 0)
+      notices.Add(TNoticeKind::NotOnLogScale, CountText(hidden, "X position of 0 or less cannot",
+                                                        "X positions of 0 or less cannot") +
+                                                  " be shown on a log X scale");
+  }
+}
+
+std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
+                          TFormatSettings fs) {
+  std::string notice = DrawingNotice(settings, fs);
+  TNotices scale;
+  AddScaleNotices(data, settings, scale);
+  for (const std::string& text : scale.Texts()) {
+    if (!notice.empty()) notice += "; ";
+    notice += text;
+  }
+  return notice;
+}
+
 int32_t ChartImageWidth(const TGroupDataSets& data, const TPlotSettings& settings,
                         const TLayoutContext& ctx) {
   if (settings.Legend != TLegendPlace::Right || !TextsDrawn(settings)) return settings.Width;
@@ -330,7 +453,8 @@ class TLayout {
         e_(&elements),
         ctx_(ctx),
         packs_(packs),
-        frame_(MakePlotFrame(settings)) {}
+        xAxis_(settings.XAxis && data.IsXMode()),
+        frame_(MakePlotFrame(settings, XAxisRoom(data, settings))) {}
 
   void Run();
 
@@ -383,6 +507,11 @@ class TLayout {
   void AddNotices();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
+  void PlaceSeries();
+  void DrawXAxis();
+  // Where position x of the numeric-X mode lies, from 0 (first position) to 1 (last); NaN
+  // for a position that has no place on the X scale.
+  double XFraction(double x) const;
   void DrawGroup(int g, double left, double width);
   void DrawSeries(int slot, double x0, double xw);
   void DrawSubgroup(const TSubgroupDataSets& sg, int group, double left, double width);
@@ -412,6 +541,11 @@ class TLayout {
     key.Scale = frame_.Scale;
     key.Margin = frame_.Margin;
     key.HalfSpan = frame_.HalfSpan;
+    key.YScale = frame_.YScale;
+    if (frame_.YScale != TAxisScale::Linear) {
+      key.Lo = frame_.Lo;
+      key.PlotHeight = frame_.PlotHeight;
+    }
     return key;
   }
 
@@ -429,7 +563,13 @@ class TLayout {
   TDrawElements* e_;
   const TLayoutContext& ctx_;
   TPackCache& packs_;
+  const bool xAxis_;  // the numeric-X mode with its axis drawn
   TPlotFrame frame_;
+  // The numeric-X mode: the X range the positions span (on a log X scale the positive ones),
+  // where the first and last position lie, and each subgroup's offset from its position's
+  // x, so that series at one position stand side by side.
+  double xLo_ = 0, xHi_ = 0, x0_ = 0, xw_ = 0;
+  std::vector<double> dodge_;
   // The first walk over the subgroups only collects what must be packed, so that all of it
   // can be packed at once on every core; the second walk draws.
   bool collecting_ = false;
@@ -487,9 +627,12 @@ void TLayout::Run() {
   const std::vector<double> ticks = FrameTicks(frame_);
   if (std::string notice = DrawingNotice(s_, ctx_.Format); !notice.empty())
     e_->Notices.Add(TNoticeKind::SettingNotDrawn, std::move(notice));
+  AddScaleNotices(data_, s_, e_->Notices);
 
   DrawFrame(ticks);
   if (LabelsEnabled(s_)) DrawLabels(ticks);
+  if (data_.IsXMode()) PlaceSeries();
+  if (xAxis_) DrawXAxis();
   DrawTexts();
 
   if (!data_.Groups.empty()) {
@@ -758,9 +901,10 @@ void TLayout::PlanTexts() {
     if (!legend_.Empty()) e_->Width = WidenedWidth(s_.Width, RightLegendWidth(legend_, lh_));
   }
 
-  // Under the plot area, clear of the lowest tick label: names, captions, the X title, each
-  // while the plot keeps half its height.
-  const double top = 0.5 * lh_ + 0.5 * s_.LabelGap;
+  // Under the plot area, clear of the lowest tick label (or under the X axis and its labels):
+  // names, captions, the X title, each while the plot keeps half its height.
+  const double axisRoom = XAxisRoom(data_, s_);
+  const double top = axisRoom > 0 ? axisRoom + BlockGap * lh_ : 0.5 * lh_ + 0.5 * s_.LabelGap;
   double room = 0.5 * (s_.Height - 2.0 * s_.Margin) - top;
   double o = top;
   bool any = false;
@@ -798,7 +942,7 @@ void TLayout::PlanTexts() {
       any = true;
     }
   }
-  if (any) bottomBand_ = o;
+  bottomBand_ = any ? o : axisRoom;
 }
 
 void TLayout::PlanNames(double room) {
@@ -1068,9 +1212,7 @@ void TLayout::DrawSubgroups() {
   const int groups = static_cast<int>(data_.Groups.size());
   const double gw = plotWidth_ / groups;
   if (data_.IsXMode()) {
-    for (int slot = 0; slot < data_.SlotCount; ++slot)
-      DrawSeries(slot, plotLeft_ + gw * (s_.GroupGap / 2.0 + 0.25),
-                 plotWidth_ - gw * (0.5 + s_.GroupGap));
+    for (int slot = 0; slot < data_.SlotCount; ++slot) DrawSeries(slot, x0_, xw_);
   } else {
     for (int g = 0; g < groups; ++g)
       DrawGroup(g, plotLeft_ + g * gw + gw * s_.GroupGap / 2.0, (1.0 - s_.GroupGap) * gw);
@@ -1079,18 +1221,24 @@ void TLayout::DrawSubgroups() {
 
 void TLayout::DrawFrame(const std::vector<double>& ticks) {
   const double right = static_cast<double>(s_.Width) - s_.Margin;
+  const bool log = frame_.YScale != TAxisScale::Linear;
   e_->AddGroupBegin(AxisStyle);
   for (double t : ticks) {
     const double y = Y(t);
     if (!frame_.IsInPlot(y)) continue;
     // No grid line at 0, where the zero line lies.
-    if (s_.DrawGrid && std::fabs(t) > frame_.Step / 100)
+    if (s_.DrawGrid && (log || std::fabs(t) > frame_.Step / 100))
       e_->AddLine(GridStyle, plotLeft_, y, right, y);
     e_->AddLine(TickStyle, plotLeft_ - s_.TickLength, y, plotLeft_, y);
   }
+  for (double t : FrameMinorTicks(frame_)) {
+    const double y = Y(t);
+    if (frame_.IsInPlot(y)) e_->AddLine(TickStyle, plotLeft_ - s_.TickLength / 2, y, plotLeft_, y);
+  }
   e_->AddLine(AxisStyle, plotLeft_, Top(), plotLeft_, Bottom());
-  const double y0 = Y(0);
-  if (frame_.IsInPlot(y0)) e_->AddLine(AxisStyle, plotLeft_, y0, right, y0);
+  // A log scale has no 0: its bottom edge is the X axis when one is drawn.
+  const double y0 = log ? Bottom() : Y(0);
+  if (frame_.IsInPlot(y0) && (!log || xAxis_)) e_->AddLine(AxisStyle, plotLeft_, y0, right, y0);
   e_->AddGroupEnd(AxisStyle);
 }
 
@@ -1103,7 +1251,7 @@ void TLayout::DrawLabels(const std::vector<double>& ticks) {
   std::vector<double> shown;
   for (double t : ticks)
     if (frame_.IsInPlot(Y(t))) shown.push_back(t);
-  std::vector<std::string> texts = TickLabelTexts(shown, LabelDecimals(s_), ctx_.Format);
+  std::vector<TTickLabel> texts = YTickLabels(s_, shown, ctx_.Format);
 
   // Labels that would overlap: only every k-th tick keeps its label, the smallest k that
   // keeps them apart.
@@ -1129,6 +1277,8 @@ void TLayout::DrawLabels(const std::vector<double>& ticks) {
   // far from 0 to count in steps are counted from the lowest.
   auto labelled = [&](size_t i) {
     if (every == 1) return true;
+    // A log scale counts its labelled powers from the lowest.
+    if (frame_.YScale != TAxisScale::Linear) return i % every == 0;
     const double n = std::round(shown[i] / frame_.Step);
     if (std::fabs(n) < 9007199254740992.0)
       return static_cast<int64_t>(n) % static_cast<int64_t>(every) == 0;
@@ -1144,6 +1294,128 @@ void TLayout::DrawLabels(const std::vector<double>& ticks) {
                         ? std::string("Tick labels would overlap: only one is labelled")
                         : "Tick labels would overlap: every " +
                               Ordinal(static_cast<int64_t>(every)) + " is labelled");
+}
+
+double TLayout::XFraction(double x) const {
+  if (s_.XScale == TAxisScale::Linear) {
+    const double spanX = xHi_ - xLo_;
+    if (std::isfinite(spanX)) return (x - xLo_) / spanX;
+    // Positions beyond the double span: the fraction of the way is taken at half size.
+    return (x / 2 - xLo_ / 2) / (xHi_ / 2 - xLo_ / 2);
+  }
+  if (!(x > 0)) return std::numeric_limits<double>::quiet_NaN();
+  if (xLo_ == xHi_) return 0.5;  // a single position with a place: in the middle
+  return AxisFraction(x, xLo_, xHi_, s_.XScale);
+}
+
+void TLayout::PlaceSeries() {
+  const double gw = plotWidth_ / static_cast<double>(data_.Groups.size());
+  x0_ = plotLeft_ + gw * (s_.GroupGap / 2.0 + 0.25);
+  xw_ = plotWidth_ - gw * (0.5 + s_.GroupGap);
+  xLo_ = data_.MinX;
+  xHi_ = data_.MaxX;
+  if (s_.XScale != TAxisScale::Linear) {
+    xLo_ = MaxDouble;
+    xHi_ = 0;
+    for (const TSubgroupDataSets& sg : data_.Subgroups) {
+      if (!(sg.X > 0)) continue;
+      xLo_ = std::min(xLo_, sg.X);
+      xHi_ = std::max(xHi_, sg.X);
+    }
+  }
+  // Series at the same position stand side by side in subgroup order, each in a band as wide
+  // as it is drawn (at least one symbol distance), so that none covers another: only with the
+  // axis, which leaves figures drawn without it as they were.
+  dodge_.assign(data_.Subgroups.size(), 0.0);
+  if (!xAxis_) return;
+  double distance = 0;
+  for (int i = 0; i < StyleCount && i < static_cast<int>(s_.SubgroupStyles.size()); ++i)
+    if (StyleVisible(i))
+      distance = std::max(
+          distance,
+          2.0 * (s_.SymbolLineWidth / 2.0 + s_.SubgroupStyles[static_cast<size_t>(i)].Size) *
+              s_.SymbolGap);
+  const int visible = std::max(VisibleCount(s_, data_.SlotCount), 1);
+  const double f = std::max(1.0 - s_.SubgroupGap, 0.05);
+  const double sw = xw_ / static_cast<double>(data_.Groups.size()) / visible * f;
+  const double band = std::max(distance, sw * (1 + static_cast<double>(s_.SubgroupGap)));
+  std::vector<size_t> order;
+  for (size_t i = 0; i < data_.Subgroups.size(); ++i)
+    if (StyleVisible(StyleIndexOfSlot(data_.Subgroups[i].Slot)) &&
+        data_.Subgroups[i].PointCount > 0)
+      order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const TSubgroupDataSets &p = data_.Subgroups[a], &q = data_.Subgroups[b];
+    return p.X != q.X ? p.X < q.X : p.Slot < q.Slot;
+  });
+  for (size_t k = 0; k < order.size();) {
+    size_t n = 1;
+    while (k + n < order.size() && data_.Subgroups[order[k + n]].X == data_.Subgroups[order[k]].X)
+      ++n;
+    for (size_t j = 0; j < n; ++j)
+      dodge_[order[k + j]] = (static_cast<double>(j) - static_cast<double>(n - 1) / 2) * band;
+    k += n;
+  }
+}
+
+void TLayout::DrawXAxis() {
+  const double right = plotLeft_ + plotWidth_;
+  const double axisY = Bottom();
+  // The values at the ends of the plot area, where the axis starts and ends.
+  const double f0 = (plotLeft_ - x0_) / xw_, f1 = (right - x0_) / xw_;
+  std::vector<double> ticks, minor;
+  std::vector<TTickLabel> labels;
+  if (s_.XScale == TAxisScale::Linear) {
+    const double lo = AxisValue(f0, xLo_, xHi_, TAxisScale::Linear);
+    const double hi = AxisValue(f1, xLo_, xHi_, TAxisScale::Linear);
+    double span = xHi_ - xLo_;
+    if (!std::isfinite(span)) span = xHi_ / 2 - xLo_ / 2;
+    const double step = NiceStep(span / 4, 1.3);
+    const double top = hi + step * 1e-6;
+    ticks = TickValues(lo, hi, step, [top](double t) { return t <= top; });
+    std::erase_if(ticks, [lo, step](double t) { return t < lo - step * 1e-6; });
+    // Every tick is a multiple of the step: its digits are the step's.
+    const int32_t d = LowestDigitExponent(step);
+    labels = LinearTickLabels(ticks, d, s_.TickLabels, ctx_.Format);
+  } else if (xLo_ <= xHi_) {
+    double lo = xLo_ / 10, hi = xHi_ * 10;
+    if (xLo_ != xHi_) {
+      lo = AxisValue(f0, xLo_, xHi_, s_.XScale);
+      hi = AxisValue(f1, xLo_, xHi_, s_.XScale);
+    }
+    const TLogTicks t = LogTicks(lo, hi, 1, s_.XScale);
+    ticks = t.Major;
+    minor = t.Minor;
+    for (double v : ticks) labels.push_back(LogTickLabel(v, s_.XScale, ctx_.Format));
+  }
+  auto xAt = [&](double v) {
+    if (s_.XScale != TAxisScale::Linear && xLo_ == xHi_)
+      return x0_ + xw_ * (0.5 + (std::log10(v) - std::log10(xLo_)) / 2);
+    return x0_ + XFraction(v) * xw_;
+  };
+  e_->AddGroupBegin(AxisStyle);
+  e_->AddLine(AxisStyle, plotLeft_, axisY, right, axisY);
+  for (double v : ticks) {
+    const double x = xAt(v);
+    if (x >= plotLeft_ - 0.01 && x <= right + 0.01)
+      e_->AddLine(TickStyle, x, axisY, x, axisY + s_.TickLength);
+  }
+  for (double v : minor) {
+    const double x = xAt(v);
+    if (x >= plotLeft_ - 0.01 && x <= right + 0.01)
+      e_->AddLine(TickStyle, x, axisY, x, axisY + s_.TickLength / 2);
+  }
+  e_->AddGroupEnd(AxisStyle);
+  if (!LabelsEnabled(s_)) return;
+  const double labelY =
+      axisY + s_.TickLength + s_.LabelGap / 2 + 0.6 * LabelFontFactor * s_.FontSize;
+  e_->AddGroupBegin(AxisStyle);
+  for (size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
+    const double x = xAt(ticks[i]);
+    if (x >= plotLeft_ - 0.01 && x <= right + 0.01)
+      e_->AddText(TickStyle, std::move(labels[i]), x, labelY, TTextAlign::Middle);
+  }
+  e_->AddGroupEnd(AxisStyle);
 }
 
 template <class F>
@@ -1179,11 +1451,14 @@ void TLayout::DrawGroup(int g, double left, double width) {
 }
 
 void TLayout::DrawSeries(int slot, double x0, double xw) {
-  const double spanX = data_.MaxX - data_.MinX;
+  const double spanX = xHi_ - xLo_;
+  const bool linear = s_.XScale == TAxisScale::Linear;
   auto xOf = [&](const TSubgroupDataSets& sg) {
-    if (std::isfinite(spanX)) return x0 + (sg.X - data_.MinX) * xw / spanX;
+    const double shift = dodge_[IndexOf(sg)];
+    if (!linear) return x0 + XFraction(sg.X) * xw + shift;
+    if (std::isfinite(spanX)) return x0 + (sg.X - xLo_) * xw / spanX + shift;
     // Positions beyond the double span: the fraction of the way is taken at half size.
-    return x0 + (sg.X / 2 - data_.MinX / 2) / (data_.MaxX / 2 - data_.MinX / 2) * xw;
+    return x0 + (sg.X / 2 - xLo_ / 2) / (xHi_ / 2 - xLo_ / 2) * xw + shift;
   };
   const int32_t style = StyleIndexOfSlot(slot);
 
@@ -1193,6 +1468,7 @@ void TLayout::DrawSeries(int slot, double x0, double xw) {
   double px = 0, py = 0;
   for (const TSubgroupDataSets& sg : data_.Subgroups) {
     if (sg.Slot != slot || sg.PointCount <= 0) continue;
+    if (!linear && !(sg.X > 0)) continue;  // no place on a log X scale
     double c;
     if (IsBoxPlot(s_.ErrorBarType))
       c = Percentile(packs_.Sorted(IndexOf(sg)), 0.5);
@@ -1213,7 +1489,7 @@ void TLayout::DrawSeries(int slot, double x0, double xw) {
   const double f = std::max(1.0 - s_.SubgroupGap, 0.05);
   const double sw = xw / static_cast<double>(data_.Groups.size()) / v * f;
   for (const TSubgroupDataSets& sg : data_.Subgroups)
-    if (sg.Slot == slot) DrawSubgroup(sg, -1, xOf(sg) - sw / 2, sw);
+    if (sg.Slot == slot && (linear || sg.X > 0)) DrawSubgroup(sg, -1, xOf(sg) - sw / 2, sw);
 }
 
 void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, int group, double left, double width) {
@@ -1227,15 +1503,7 @@ void TLayout::DrawSubgroup(const TSubgroupDataSets& sg, int group, double left, 
   const double d = (s_.SymbolLineWidth / 2.0 + style.Size) * s_.SymbolGap;
   const double d2 = d * d;
 
-  TErrorBarType t = s_.ErrorBarType;
-  if (sg.PointCount <= 1 || sorted.size() <= 1) {
-    t = TErrorBarType::ebNone;
-  } else if (sg.RepeatCount <= 1) {
-    // One repeat has no spread over repeats: show the statistic over all points instead.
-    if (t == TErrorBarType::ebMeanRepeats) t = TErrorBarType::ebMeanAll;
-    if (t == TErrorBarType::ebSDRepeats) t = TErrorBarType::ebSDAll;
-    if (t == TErrorBarType::ebSEMRepeats) t = TErrorBarType::ebSEAll;
-  }
+  const TErrorBarType t = SubgroupErrorBarType(sg, s_.ErrorBarType, sorted.size());
 
   if (s_.ShowMidlines) e_->AddLine(GridStyle, mid, Top(), mid, Bottom());
   e_->AddGroupBegin(s);
@@ -1332,6 +1600,14 @@ void TLayout::DrawBoxPlot(int32_t s, TErrorBarType t, size_t index, int group,
 
 void TLayout::CountColumn(double m) {
   const double lo = frame_.Lo, hi = frame_.Hi;
+  if (frame_.YScale != TAxisScale::Linear) {
+    // A log scale's columns rise from its bottom by design; a mean at or below it has no bar.
+    if (!(m > lo))
+      ++columnsOutside_;
+    else if (m > hi)
+      ++columnsEndBeyond_;
+    return;
+  }
   // A bar on an axis that ends at 0 on its side has no height left to show.
   if (m > 0) {
     if (m > lo && hi > 0) {
@@ -1361,7 +1637,10 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
   if (column && !collecting_) CountColumn(m);
 
   auto marks = [&](TMarks pass) {
-    if (column) {
+    if (column && frame_.YScale != TAxisScale::Linear) {
+      // A log scale has no 0: columns rise from the bottom of the axis.
+      if (m > lo) AddBox(pass, s, left, bottom, left + width, std::max(Y(m), top));
+    } else if (column) {
       if (m >= 0) {
         if (m > lo && hi >= 0)
           AddBox(pass, s, left, std::min(Y(0), bottom), left + width, std::max(Y(m), top));
@@ -1370,23 +1649,7 @@ void TLayout::DrawColumnAndBars(int32_t s, TErrorBarType t, const TSubgroupDataS
       }
     }
     if (pass == TMarks::Fills || t == TErrorBarType::ebNone) return;
-    double e = 0;
-    switch (t) {
-      case TErrorBarType::ebSDRepeats:
-        e = sg.SDRepeats();
-        break;
-      case TErrorBarType::ebSEMRepeats:
-        e = sg.SEMRepeats();
-        break;
-      case TErrorBarType::ebSDAll:
-        e = sg.SDAll();
-        break;
-      case TErrorBarType::ebSEAll:
-        e = sg.SEMAll();
-        break;
-      default:
-        break;
-    }
+    const double e = ErrorBarSpread(sg, t);
     // With a column its top edge already marks the mean.
     if (!s_.ShowColumn && lo <= m && m <= hi) e_->AddErrorBar(s, left, Y(m), left + width, Y(m));
     if (t != TErrorBarType::ebMeanRepeats && t != TErrorBarType::ebMeanAll) {
@@ -1454,7 +1717,8 @@ void TLayout::DrawSymbols(int32_t s, size_t subgroup, int group, const TPackKey&
     // The values inside the whiskers have no symbols, but a range that cuts them hides data
     // all the same.
     for (double v : sorted)
-      if (!(v < key.Lower || v > key.Upper))
+      // Values of 0 or less on a log scale are named by their own notice.
+      if (!(v < key.Lower || v > key.Upper) && (frame_.YScale == TAxisScale::Linear || v > 0))
         ++(frame_.IsInPlot(Y(v)) ? pointsShown_ : pointsOutside_);
   }
 

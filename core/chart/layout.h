@@ -56,6 +56,7 @@ struct TDrawElement {
   TDrawElementKind Kind = TDrawElementKind::dkGroupBegin;
   int32_t Index = 0;
   std::string Text;
+  std::string Exponent;  // a text's raised exponent, drawn after Text
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   // The repeat (from 0) whose colour a symbol takes instead of its style's; -1: the style's.
   int32_t Repeat = -1;
@@ -83,6 +84,8 @@ struct TDrawElements {
   void AddBox(int32_t index, double x1, double y1, double x2, double y2);
   void AddText(int32_t index, std::string text, double x, double y,
                TTextAlign align = TTextAlign::ByStyle, double angle = 0);
+  void AddText(int32_t index, TTickLabel label, double x, double y,
+               TTextAlign align = TTextAlign::ByStyle);
   void AddClipBegin(double x1, double y1, double x2, double y2);
   void AddClipEnd();
   void AddBoxFill(int32_t index, double x1, double y1, double x2, double y2);
@@ -111,30 +114,47 @@ void DataToDrawElements(const TGroupDataSets& data, const TPlotSettings& setting
 
 // The vertical mapping of one drawing.
 struct TPlotFrame {
-  double Lo = 0, Hi = 0, Step = 0;
+  double Lo = 0, Hi = 0, Step = 0;  // on a log scale Step counts powers per major tick
   double Margin = 0, PlotHeight = 0, Scale = 0;
+  TAxisScale YScale = TAxisScale::Linear;
   // The range is wider than the largest double: distances are taken at half size.
   bool HalfSpan = false;
   // The given range could not be drawn (its ends too close to tell apart) and was replaced.
   bool RangeReplaced = false;
   double ValueToY(double v) const {
+    if (YScale != TAxisScale::Linear) return LogValueToY(v);
     const double y = (HalfSpan ? (Hi / 2 - v / 2) : (Hi - v)) * Scale + Margin;
     // Far off the chart: kept finite, so that packing and output never meet an infinity.
     constexpr double far = 3.4028234663852886e38;  // the largest float
     return y > far ? far : (y < -far ? -far : y);
   }
+  // A log scale: values of 0 or below lie far below the chart.
+  double LogValueToY(double v) const;
   bool IsInPlot(double y) const { return Margin - 0.01 <= y && y <= Margin + PlotHeight + 0.01; }
 };
-// bottomBand: the height under the plot area taken by names, captions and the X title.
+// bottomBand: the height under the plot area taken by the X axis, names, captions and the X
+// title.
 TPlotFrame MakePlotFrame(const TPlotSettings& settings, double bottomBand = 0);
+// The room an X axis takes under the plot area: 0 unless data is in the numeric-X mode with
+// the axis shown.
+double XAxisRoom(const TGroupDataSets& data, const TPlotSettings& settings);
 
 // The tick values of a drawing, bottom up, as the layout walks them; empty when the step
 // needs more than MaxTickCount ticks.
 std::vector<double> FrameTicks(const TPlotFrame& frame);
+// The unlabelled ticks between them: log scales only.
+std::vector<double> FrameMinorTicks(const TPlotFrame& frame);
 
 // Which setting the chart does not show as given, and why, in one line for the status line or
 // standard error; empty when everything is drawn as set.
 std::string DrawingNotice(const TPlotSettings& settings, TFormatSettings fs);
+// What the data lose on the chart's scales: values of 0 or less on a log Y axis, error bars
+// cut at its bottom, X positions of 0 or less on a log X axis. The layout adds them to its
+// notices.
+void AddScaleNotices(const TGroupDataSets& data, const TPlotSettings& settings, TNotices& notices);
+// DrawingNotice and the scale notices in one line, joined by "; ".
+std::string DrawingNotice(const TGroupDataSets& data, const TPlotSettings& settings,
+                          TFormatSettings fs);
 
 // The width of the image drawn for data and settings: Width, plus the legend's when it stands
 // right of the chart.

@@ -12,8 +12,6 @@
 
 namespace pellmark {
 
-enum class TAxisScale { Linear, Log10, Log2 };
-
 // The exponents whose powers are finite positive doubles: 10^-323 .. 10^308, 2^-1074 .. 2^1023.
 int32_t MinPowerExponent(TAxisScale scale);
 int32_t MaxPowerExponent(TAxisScale scale);

@@ -15,6 +15,8 @@ enum class TNoticeKind : uint8_t {
   ColumnsCut,          // columns that start or end beyond the Y range, or lie wholly beyond it
   SwarmTooWide,        // a swarm spills over its column onto the neighbours
   TickLabelsThinned,   // only every k-th tick is labelled so that labels do not overlap
+  NotOnLogScale,       // values or X positions of 0 or less, which a log scale cannot place
+  ErrorBarsCut,        // error bars that reach 0 or less on a log scale, cut at its bottom
   BracketsLeftOut,     // brackets of tests over repeats that found no room above the plot
 };
 
@@ -31,6 +33,10 @@ inline constexpr int NoticeImportance(TNoticeKind kind) {
       return 50;
     case TNoticeKind::TickLabelsThinned:
       return 20;
+    case TNoticeKind::NotOnLogScale:
+      return 95;
+    case TNoticeKind::ErrorBarsCut:
+      return 60;
     case TNoticeKind::BracketsLeftOut:
       return 40;
   }

@@ -29,7 +29,8 @@ bool SameKey(const TPackKey& a, const TPackKey& b) {
   if (a.OutliersOnly != b.OutliersOnly) return false;
   if (a.OutliersOnly && !(SameBits(a.Lower, b.Lower) && SameBits(a.Upper, b.Upper))) return false;
   return a.HalfSpan == b.HalfSpan && a.Mode == b.Mode && SameBits(a.D2, b.D2) &&
-         SameBits(a.Hi, b.Hi) && SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin);
+         SameBits(a.Hi, b.Hi) && SameBits(a.Scale, b.Scale) && SameBits(a.Margin, b.Margin) &&
+         a.YScale == b.YScale && SameBits(a.Lo, b.Lo) && SameBits(a.PlotHeight, b.PlotHeight);
 }
 
 void TPackCache::Prepare(const TGroupDataSets& data, int threads) {
@@ -81,8 +82,17 @@ const TPointFs& TPackCache::Pack(size_t i, const TPackKey& key) {
   frame.Scale = key.Scale;
   frame.Margin = key.Margin;
   frame.HalfSpan = key.HalfSpan;
+  frame.YScale = key.YScale;
+  frame.Lo = key.Lo;
+  frame.PlotHeight = key.PlotHeight;
   const auto toY = [frame](double v) { return frame.ValueToY(v); };
-  if (key.OutliersOnly) {
+  if (key.YScale != TAxisScale::Linear) {
+    // Values of 0 or below have no place on a log scale; the sorted values end with the others.
+    const auto positive = std::upper_bound(e.Sorted.begin(), e.Sorted.end(), 0.0);
+    TDoubles values(positive, e.Sorted.end());
+    if (key.OutliersOnly) values = FilterValues(values, IsOutlier(key.Lower, key.Upper));
+    p.Points = PackSymbols(values, key.D2, toY);
+  } else if (key.OutliersOnly) {
     const TDoubles outside = FilterValues(e.Sorted, IsOutlier(key.Lower, key.Upper));
     p.Points = PackSymbols(outside, key.D2, toY, key.Mode);
   } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/chart/packing.h"
+#include "core/chart/settings.h"
 #include "core/data/datasets.h"
 
 namespace pellmark {
@@ -24,6 +25,10 @@ struct TPackKey {
   double Hi = 0, Scale = 0, Margin = 0;
   bool HalfSpan = false;  // distances taken at half size for ranges wider than a double
   TPackMode Mode = TPackMode::Clusters;
+  // A log scale: y = Margin + PlotHeight * (1 - AxisFraction(v, Lo, Hi, YScale)); only the
+  // values above 0 are packed.
+  TAxisScale YScale = TAxisScale::Linear;
+  double Lo = 0, PlotHeight = 0;
 };
 // Bit for bit, so that a NaN or a signed zero never passes for another value.
 bool SameKey(const TPackKey& a, const TPackKey& b);

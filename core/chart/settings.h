@@ -28,6 +28,15 @@ enum class TSymbolShape : uint8_t { ssCircle = 0, ssSquare = 1, ssDiamond = 2, s
 inline constexpr int SymbolItemCount = 8;
 extern const char* const SymbolItemTexts[SymbolItemCount];
 
+// How a value axis maps its values: linearly or by the logarithm to base 10 or 2.
+enum class TAxisScale : uint8_t { Linear, Log10, Log2 };
+
+// How the tick labels of a linear axis are written.
+enum class TTickLabelStyle : uint8_t {
+  Plain,   // as typed: TickLabelTexts, unchanged
+  Powers,  // powers of ten where plain labels would be long or lose their digits
+};
+
 inline constexpr int StyleCount = 6;
 // Default colours of the six subgroup rows.
 inline constexpr uint32_t DefaultSubgroupColors[StyleCount] = {0xFFA53E34, 0xFF2D4E9A, 0xFF006400,
@@ -143,6 +152,10 @@ struct TPlotSettings {
   TLegendPlace Legend = TLegendPlace::None;
   std::string YTitle;  // rotated, left of the tick labels
   std::string XTitle;  // under the plot area, in the numeric-X mode only
+  TAxisScale YScale = TAxisScale::Linear;
+  TAxisScale XScale = TAxisScale::Linear;  // Linear or Log10, in the numeric-X mode
+  TTickLabelStyle TickLabels = TTickLabelStyle::Plain;
+  bool XAxis = false;  // the numeric-X mode draws an axis with ticks and labels under the plot
   bool operator==(const TPlotSettings&) const = default;
 };
 

@@ -23,11 +23,6 @@ struct TTickLabel {
 inline constexpr std::string_view ExponentMinus = "\u2212";
 inline constexpr std::string_view TimesSign = "\u00d7";
 
-enum class TTickLabelStyle {
-  Plain,   // as typed: TickLabelTexts, unchanged
-  Powers,  // powers of ten where plain labels would be long or lose their digits
-};
-
 // A plain label this long or longer switches a Powers axis to powers of ten.
 inline constexpr size_t MaxPlainPowersLength = 8;
 

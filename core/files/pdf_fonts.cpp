@@ -168,7 +168,7 @@ TPdfFonts::TUsedFont& TPdfFonts::Font(int number) {
 size_t TPdfFonts::AddLabel(const TDrawElement& label, double pixelSize) {
   TLabel l;
   l.Runs = text_.LabelRuns(label, pixelSize);
-  l.Text = Utf16FromUtf8(label.Text);
+  l.Text = Utf16FromUtf8(label.Text + label.Exponent);
   l.Angle = label.Angle;
   l.AnchorX = label.X1;
   l.AnchorY = label.Y1;

@@ -88,7 +88,7 @@ int ItemOf(const TJson& j, const std::string& what) {
 
 TPanel PanelOfVersion1(const TJson& o, TFormatSettings fs) {
   if (o.Kind != TJson::TKind::Object) throw TSessionError("\"panel\" is not an object");
-  TPanel p = DefaultPanel();
+  TPanel p = PanelOfOlderFile();
   for (const auto& f : TextFields) p.*f.Member = o.Get(f.Name).AsString(f.Name);
   p.ErrorBarItem = ItemOf(o.Get("ErrorBarItem"), "ErrorBarItem");
   const TJson& bars = o.Get("Bars");
@@ -150,7 +150,7 @@ TJson PanelJson(const TPanel& p) {
 // figure would silently differ from the one saved.
 TPanel PanelOfVersion2(const TJson& o, TFormatSettings fs) {
   if (o.Kind != TJson::TKind::Object) throw TSessionError("\"panel\" is not an object");
-  TPanel p = DefaultPanel();
+  TPanel p = PanelOfOlderFile();
   for (const auto& [name, value] : o.Members) {
     const TSettingRow* row = FindSetting(name);
     if (!row || row->Name != name)

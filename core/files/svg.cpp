@@ -225,7 +225,8 @@ struct TTextRole {
   int32_t Index;
   TTextAlign Align;
 };
-constexpr TTextRole TextRoles[] = {{AxisStyle, TTextAlign::Middle},
+constexpr TTextRole TextRoles[] = {{TickStyle, TTextAlign::End},
+                                   {AxisStyle, TTextAlign::Middle},
                                    {NameStyle, TTextAlign::Middle},
                                    {CaptionStyle, TTextAlign::Middle},
                                    {LegendStyle, TTextAlign::Start}};
@@ -577,6 +578,17 @@ void WriteSvgElements(const TDrawElements& elements, int32_t slotCount,
         }
         s += "class=\"" + TextClassOf(e) + "\">";
         s += XmlText(e.Text);
+        if (!e.Exponent.empty()) {
+          // A real superscript: smaller, its baseline raised; the anchor takes the whole label.
+          const double size = static_cast<double>(settings.FontSize) * LabelFontFactor;
+          s += "<tspan dy=\"";
+          AppendNumber(s, -size * ExponentRise);
+          s += "\" style=\"font-size: ";
+          AppendNumber(s, size * ExponentSizeFactor);
+          s += "px\">";
+          s += XmlText(e.Exponent);
+          s += "</tspan>";
+        }
         s += "</text>";
         break;
       default:

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/chart/log_axis.h"
 #include "core/data/text_util.h"
 #include "core/panel/setting_table.h"
 
@@ -163,6 +164,15 @@ bool ReadOut(TPanel& p, TPlotSettings& s, int slotCount, TFormatSettings fs) {
 
   for (const TSettingRow& row : SettingTable())
     if (row.ReadInto) row.ReadInto(p, s, changed);
+  // A log axis has no place for a limit of 0 or below: the limit it draws replaces it.
+  if (s.YScale != TAxisScale::Linear && (!(s.LowY > 0) || !(s.HighY > 0))) {
+    const TEffectiveRange r = EffectiveLogRange(s.LowY, s.HighY, s.YStep, s.YScale);
+    const bool lowFirst = !(s.LowY > s.HighY);
+    s.LowY = lowFirst ? r.Lo : r.Hi;
+    s.HighY = lowFirst ? r.Hi : r.Lo;
+    p.LowY = FormatGeneral15(s.LowY, fs);
+    p.HighY = FormatGeneral15(s.HighY, fs);
+  }
 
   s.SubgroupStyles.resize(StyleCount);
   for (int i = 0; i < StyleCount; ++i) {
@@ -185,9 +195,36 @@ bool ReadOut(TPanel& p, TPlotSettings& s, int slotCount, TFormatSettings fs) {
   return changed;
 }
 
+TAxisScale PanelYScale(const TPanel& panel) {
+  switch (panel.YScaleItem) {
+    case 1:
+      return TAxisScale::Log10;
+    case 2:
+      return TAxisScale::Log2;
+    default:
+      return TAxisScale::Linear;
+  }
+}
+
+std::string LogLimitNotice(const TPanel& p, TFormatSettings fs) {
+  const TAxisScale scale = PanelYScale(p);
+  if (scale == TAxisScale::Linear) return {};
+  double low = 0, high = 0, step = 1;
+  const bool lowTyped = EditHoldsNumber(p.LowY, fs, low);
+  const bool highTyped = EditHoldsNumber(p.HighY, fs, high);
+  if (!(lowTyped && !(low > 0)) && !(highTyped && !(high > 0))) return {};
+  if (!lowTyped) low = 0;
+  if (!highTyped) high = 0;
+  EditHoldsNumber(p.YStep, fs, step);
+  const TEffectiveRange r = EffectiveLogRange(low, high, step, scale);
+  return "A log scale has no place for 0 or less: the Y axis runs from " +
+         FormatGeneral15(r.Lo, fs) + " to " + FormatGeneral15(r.Hi, fs);
+}
+
 TPanelEnabling PanelEnabling(const TPlotSettings& s, bool xMode) {
   TPanelEnabling e;
   e.XTitle = xMode;
+  e.XAxis = xMode;
   e.ErrorBarLine = s.ErrorBarType != TErrorBarType::ebNone;
   e.GridLine = s.DrawGrid || s.ShowMidlines;
   const bool box = IsBoxPlot(s.ErrorBarType);

@@ -82,6 +82,10 @@ struct TPanel {
   bool DrawGrid = false, ShowColumn = false, ShowAllPoints = false, ShowMidlines = false,
        FillBackground = false, ColumnFill = false;
   bool SameSize = false, BlackColumnLine = false, BlackErrorBars = false;
+  // The axes: the items of the Y scale (linear, log10, log2), the X scale (linear, log10) and
+  // the tick label lists (plain, powers), and whether the numeric-X mode shows its X axis.
+  int YScaleItem = 0, XScaleItem = 0, TickLabelItem = 0;
+  bool XAxis = false;
   // The repeats: the colour list's item (TColorBy), the means, the tests and their brackets.
   int ColorByItem = 0;
   bool ShowRepeatMeans = false, RepeatTests = false, PairedRepeats = false, ShowPValues = false;
@@ -135,6 +139,12 @@ bool EditHoldsNumber(std::string_view text, TFormatSettings fs, double& value);
 // beyond slotCount change their style but never count as a change.
 bool ReadOut(TPanel& panel, TPlotSettings& settings, int slotCount, TFormatSettings fs);
 
+// The scale the Y scale list holds.
+TAxisScale PanelYScale(const TPanel& panel);
+// Why the read-out will repair the Y limits as typed: a limit of 0 or below under a log scale
+// (the limits a log axis draws instead, as EffectiveLogRange gives them); empty otherwise.
+std::string LogLimitNotice(const TPanel& panel, TFormatSettings fs);
+
 // Which controls make sense for the settings just read.
 struct TPanelEnabling {
   bool ErrorBarLine = false;       // tbErrorBarLine and cbBlackErrorBars
@@ -146,6 +156,7 @@ struct TPanelEnabling {
   bool ColumnFillColor = false;
   std::array<bool, StyleCount> Rows{};  // a row's symbol list, colour box and size bar
   bool XTitle = false;                  // edXTitle: only a numeric X axis has a title
+  bool XAxis = false;                   // cbXAxis and cbXScale: only numeric X positions
   bool operator==(const TPanelEnabling&) const = default;
 };
 // xMode: the data on the chart have a numeric X axis (TGroupDataSets::IsXMode).

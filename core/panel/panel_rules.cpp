@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/chart/axis.h"
+#include "core/chart/log_axis.h"
 #include "core/data/text_util.h"
 
 namespace pellmark {
@@ -87,10 +88,14 @@ std::string DefaultWidthText(TPanelModel& m, const TPanelEnv& env) {
 }
 
 TRuleResult PressPreset(TPanelModel& m, TButton preset, const TPanelEnv& env) {
-  const TRangeTexts range = PresetRangeTexts(preset, env.Data.MaxValue());
-  m.Panel.LowY = range.Low;
-  m.Panel.HighY = range.High;
-  m.Panel.YStep = range.Step;
+  // The presets' ranges are linear; on a log scale they take the automatic range in decades.
+  if (PanelYScale(m.Panel) == TAxisScale::Linear ||
+      !SetAutoRange(m.Panel, env.Data, env.Context.Format)) {
+    const TRangeTexts range = PresetRangeTexts(preset, env.Data.MaxValue());
+    m.Panel.LowY = range.Low;
+    m.Panel.HighY = range.High;
+    m.Panel.YStep = range.Step;
+  }
   const bool ziru = preset == TButton::Ziru;
   const TPlotSettings record = ziru ? ZiruPresetSettings() : WembrelPresetSettings();
   const std::vector<uint32_t> colors(std::begin(DefaultSubgroupColors),
@@ -108,7 +113,32 @@ constexpr const char* ButtonNames[ButtonCount] = {
 
 }  // namespace
 
-TRuleResult ControlChanged(TPanelModel& m, const TPanelEnv& env) { return ReadAndRedraw(m, env); }
+TRuleResult ControlChanged(TPanelModel& m, const TPanelEnv& env) {
+  std::string notice = LogLimitNotice(m.Panel, env.Context.Format);
+  TRuleResult r = ReadAndRedraw(m, env);
+  if (!notice.empty()) r.Message = std::move(notice);
+  return r;
+}
+
+bool SetAutoRange(TPanel& panel, const TGroupDataSets& data, TFormatSettings fs) {
+  double low = 0, high = 0, step = 0;
+  const TAxisScale scale = PanelYScale(panel);
+  if (scale == TAxisScale::Linear ? !AutoRange(data, low, high, step)
+                                  : !LogAutoRange(PositiveExtent(data), scale, low, high, step))
+    return false;
+  panel.LowY = FormatGeneral15(low, fs);
+  panel.HighY = FormatGeneral15(high, fs);
+  panel.YStep = FormatGeneral15(step, fs);
+  return true;
+}
+
+TRuleResult ScaleChanged(TPanelModel& m, const TPanelEnv& env) {
+  SetAutoRange(m.Panel, env.Data, env.Context.Format);
+  std::string notice = LogLimitNotice(m.Panel, env.Context.Format);
+  TRuleResult r = FontChanged(m, env);
+  if (!notice.empty()) r.Message = std::move(notice);
+  return r;
+}
 
 std::string BarMessage(const TPanel& p, TBar bar, TFormatSettings fs) {
   const TTrackBarInfo& info = BarInfo(bar);
@@ -166,6 +196,10 @@ double ValueAtPictureRow(const TPlotSettings& s, double py) {
 }
 
 double ValueAtPictureRow(const TPlotSettings& s, double py, double plotTop, double plotBottom) {
+  if (s.YScale != TAxisScale::Linear) {
+    const TEffectiveRange r = EffectiveLogRange(s.LowY, s.HighY, s.YStep, s.YScale);
+    return AxisValue((plotBottom - py) / (plotBottom - plotTop), r.Lo, r.Hi, s.YScale);
+  }
   const TEffectiveRange range = EffectiveRange(s);
   const double scale = (plotBottom - plotTop) / (range.Hi - range.Lo);
   return range.Hi - (py - plotTop) / scale;
@@ -186,12 +220,7 @@ void ClearHiddenMarks(TPanel& panel) {
 
 TRuleResult NewData(TPanelModel& m, const TPanelEnv& env) {
   const TFormatSettings fs = env.Context.Format;
-  double low = 0, high = 0, step = 0;
-  if (AutoRange(env.Data, low, high, step)) {
-    m.Panel.LowY = FormatGeneral15(low, fs);
-    m.Panel.HighY = FormatGeneral15(high, fs);
-    m.Panel.YStep = FormatGeneral15(step, fs);
-  }
+  SetAutoRange(m.Panel, env.Data, fs);
   // Names explain a figure whenever the data bring them.
   m.Panel.ShowNames = env.Data.HasNames();
   ReadOut(m.Panel, m.Settings, env.Data.SlotCount, fs);
@@ -291,14 +320,9 @@ TRuleResult Press(TPanelModel& m, TButton button, const TPanelEnv& env) {
       m.Panel.Height = "800";
       m.Panel.Width = DefaultWidthText(m, env);
       break;
-    case TButton::AutoRange: {
-      double low = 0, high = 0, step = 0;
-      if (!AutoRange(env.Data, low, high, step)) return {};
-      m.Panel.LowY = FormatGeneral15(low, fs);
-      m.Panel.HighY = FormatGeneral15(high, fs);
-      m.Panel.YStep = FormatGeneral15(step, fs);
+    case TButton::AutoRange:
+      if (!SetAutoRange(m.Panel, env.Data, fs)) return {};
       break;
-    }
     case TButton::WidthDown:
     case TButton::WidthUp:
       m.Panel.Width = FormatInt(SteppedWidth(m.Settings.Width, button == TButton::WidthUp));
@@ -306,8 +330,12 @@ TRuleResult Press(TPanelModel& m, TButton button, const TPanelEnv& env) {
     case TButton::StepDown:
     case TButton::StepUp: {
       double step = 0;
-      if (!SteppedTickStep(m.Settings.LowY, m.Settings.HighY, m.Settings.YStep,
-                           button == TButton::StepUp, step))
+      const bool up = button == TButton::StepUp;
+      const TPlotSettings& s = m.Settings;
+      // On a log scale the step counts powers per tick.
+      if (s.YScale == TAxisScale::Linear
+              ? !SteppedTickStep(s.LowY, s.HighY, s.YStep, up, step)
+              : !SteppedLogStep(s.LowY, s.HighY, s.YStep, s.YScale, up, step))
         return {};
       m.Panel.YStep = FormatGeneral15(step, fs);
       break;

@@ -32,7 +32,8 @@ struct TRuleResult {
   std::string Message;  // for the status label; empty: keep the current one
 };
 
-// Reads the panel; the chart is drawn again only when a setting changed.
+// Reads the panel; the chart is drawn again only when a setting changed. A Y limit of 0 or less
+// under a log scale is repaired by the read-out, and the message says so.
 TRuleResult ControlChanged(TPanelModel& m, const TPanelEnv& env);
 
 // The status message of a bar at its current value: the bar's format with the value through
@@ -49,6 +50,14 @@ TRuleResult BarChanged(TPanelModel& m, TBar bar, const TPanelEnv& env);
 // The font or its size changed: the picture width follows the change of the label allowance
 // (5 x round(label width / 5), 0 without labels), so that the plot area keeps its width.
 TRuleResult FontChanged(TPanelModel& m, const TPanelEnv& env);
+
+// The Y scale changed: the automatic range for the new scale (when the data hold a value it can
+// show), then the width follows the labels as for the font (FontChanged).
+TRuleResult ScaleChanged(TPanelModel& m, const TPanelEnv& env);
+
+// The automatic Y range and step of the data for the panel's Y scale, written into the edits;
+// false (edits untouched) when the data hold no value the scale can show.
+bool SetAutoRange(TPanel& panel, const TGroupDataSets& data, TFormatSettings fs);
 
 // "Same size symboles", "Black column border" or "Black error bars" toggled: with same size
 // on, rows 2 to 6 take the size of row 1. Then as ControlChanged.

@@ -279,6 +279,36 @@ std::vector<TSettingRow> MakeTable() {
     }
   }
 
+  TSettingRow& yScale = t.Add(TControlKind::ItemList, "YScale", "cbYScale", "Y scale",
+                              "the Y axis: linear, or logarithmic to base 10 or 2 (ticks at whole "
+                              "powers, values of 0 or less left out); a change chooses the "
+                              "automatic range for the new scale, so set LowY, HighY and YStep "
+                              "(powers per tick on a log scale) after it",
+                              [](TPanel& p) { return TPanelSlot(&p.YScaleItem); });
+  yScale.Items = {"linear", "log10", "log2"};
+  yScale.Default = "0";
+  yScale.Expected = "linear, log10 or log2";
+  yScale.Changed = ScaleChanged;
+  yScale.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.YScale, PanelYScale(p), changed);
+  };
+  TSettingRow& xScale = t.Add(TControlKind::ItemList, "XScale", "cbXScale", "X scale",
+                              "with numeric X positions: a linear or a log10 X scale (positions "
+                              "of 0 or less left out)",
+                              [](TPanel& p) { return TPanelSlot(&p.XScaleItem); });
+  xScale.Items = {"linear", "log10"};
+  xScale.Default = "0";
+  xScale.Expected = "linear or log10";
+  xScale.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.XScale, p.XScaleItem == 1 ? TAxisScale::Log10 : TAxisScale::Linear, changed);
+  };
+  TSettingRow& xAxis =
+      t.Check("XAxis", &TPanel::XAxis, "cbXAxis", "Show X axis", true,
+              "with numeric X positions: an X axis with ticks and labels under the plot, series "
+              "at the same position side by side (false in session files from before it)");
+  // Charts saved before the axis existed had none.
+  xAxis.Absent = "false";
+  xAxis.ReadInto = Into(xAxis.Slot, &TPlotSettings::XAxis);
   t.Bar("SymbolLineWidth", TBar::SymbolLine, "Symbol line thickness",
         &TPlotSettings::SymbolLineWidth, "symbol outline and connecting line width in points");
   t.Bar("ColumnLineWidth", TBar::ColumnLine, "Column line thickness",
@@ -309,6 +339,20 @@ std::vector<TSettingRow> MakeTable() {
       t.Check("MarksOverPoints", &TPanel::MarksOverPoints, "cbMarksOverPoints", "Marks over points",
               false, "error bars, mean lines, medians, boxes and whiskers drawn over the symbols");
   over.ReadInto = Into(over.Slot, &TPlotSettings::MarksOverPoints);
+  TSettingRow& tickLabels =
+      t.Add(TControlKind::ItemList, "TickLabels", "cbTickLabels", "Tick labels",
+            "plain: as typed; powers: long or tiny labels of a linear axis "
+            "as a mantissa times 10 with a raised exponent (1.2×10⁹)",
+            [](TPanel& p) { return TPanelSlot(&p.TickLabelItem); });
+  tickLabels.Items = {"as typed", "powers of ten"};
+  tickLabels.Keys = {"plain", "powers"};
+  tickLabels.Default = "0";
+  tickLabels.Expected = "plain or powers";
+  tickLabels.Changed = FontChanged;
+  tickLabels.ReadInto = [](const TPanel& p, TPlotSettings& s, bool& changed) {
+    Store(s.TickLabels, p.TickLabelItem == 1 ? TTickLabelStyle::Powers : TTickLabelStyle::Plain,
+          changed);
+  };
   t.Bar("SymbolGap", TBar::SymbolMinGap, "Symbol gap", &TPlotSettings::SymbolGap,
         "the least distance between symbol centres, share of the symbol size");
 
@@ -620,6 +664,13 @@ std::string ValuesText(const TSettingRow& row) {
 }
 
 }  // namespace
+
+TPanel PanelOfOlderFile() {
+  TPanel p = DefaultPanel();
+  for (const TSettingRow& row : SettingTable())
+    if (!row.Absent.empty()) PutValue(row, p, ParseSettingValue(row, row.Absent, FullStop));
+  return p;
+}
 
 std::string SettingsHelp() {
   constexpr size_t indent = 24, width = 92;

@@ -58,6 +58,9 @@ struct TSettingRow {
   std::string Help;            // --help: what the value means
   std::string Expected;        // what a refused value should have been
   std::string Default;         // the window's default, as --set takes it
+  // What a session file that does not name the control holds, where that differs from Default:
+  // a control whose default changes the figure takes the old figure's value in older files.
+  std::string Absent;
   TControlKind Kind{};
   TBar Bar{};                      // Kind Bar: which bar (range, step, message in BarInfo)
   std::vector<std::string> Items;  // the lists' item texts
@@ -92,6 +95,10 @@ std::string SettingValueText(const TSettingRow& row, const TPanel& panel, TForma
 // the format fs, bars and list items are within their range (bars snapped), row colours
 // opaque, a TextList's item becomes the list's own text. Throws TSettingsError.
 void CheckControl(const TSettingRow& row, TPanel& panel, TFormatSettings fs);
+
+// The panel of a session file before its names are read: the defaults, and the Absent value of
+// the controls that have one.
+TPanel PanelOfOlderFile();
 
 // The settings part of `render --help`, generated from the table.
 std::string SettingsHelp();

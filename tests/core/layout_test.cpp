@@ -267,6 +267,7 @@ TEST_F(LayoutTest, AllStylesHiddenDrawNoSubgroup) {
 
 TEST_F(LayoutTest, XModePlacesSubgroupsByPosition) {
   s.ShowMidlines = true;
+  s.XAxis = false;  // the figure without the X axis, as session files from before it draw
   Draw("Day\tDay\tDay\nX: 1\tX: 2\tX: 4\n1\t5\t9\n3\t7\t11");
   ASSERT_TRUE(data.IsXMode());
   // Three groups: GW = 940 / 3; the axis band starts a quarter group in and is 2.5 groups wide.

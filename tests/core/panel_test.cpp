@@ -253,6 +253,8 @@ TEST(Enabling, FollowsTheSettingsJustRead) {
     EXPECT_EQ(PanelEnabling(s), c.expected) << c.name;
     // The X title only where the data have a numeric X axis.
     EXPECT_TRUE(PanelEnabling(s, true).XTitle) << c.name;
+    // So are the X axis and its scale.
+    EXPECT_TRUE(PanelEnabling(s, true).XAxis) << c.name;
   }
 }
 

@@ -111,6 +111,30 @@ const std::vector<Chart>& Charts() {
          s.Margin = 60;  // room for the whole label column
          Shapes(s, {TSymbolShape::ssDiamond, TSymbolShape::ssTriangle}, true);
        }},
+      {"log10 Y from 0.001 to 100000 with raised exponents, columns and SD bars",
+       "A\tB\n0.002\t3\n0.04\t70\n0.9\t800\n15\t9000\n400\t60000\n",
+       [](TPlotSettings& s) {
+         s.YScale = TAxisScale::Log10;
+         s.LowY = 0.001;
+         s.HighY = 100000;
+         s.YStep = 1;
+         s.ErrorBarType = TErrorBarType::ebSDAll;
+         s.Margin = 60;
+       }},
+      {"X mode on a log10 X axis, powers of ten on Y",
+       MakeInput({"A", "B", "A", "B", "A", "B"},
+                 {"X:0.1", "X:0.1", "X:10", "X:10", "X:1000", "X:1000"}, 2, 4, 20, 1e9),
+       [](TPlotSettings& s) {
+         s.XScale = TAxisScale::Log10;
+         s.TickLabels = TTickLabelStyle::Powers;
+         s.ErrorBarType = TErrorBarType::ebSEMRepeats;
+         s.ShowColumn = false;
+         s.FontSize = 11;
+         s.LowY = -2e10;
+         s.HighY = 4e10;
+         s.YStep = 1e10;
+         s.Margin = 60;
+       }},
       {"coloured by repeat with the repeat means over them, open circles and filled triangles",
        MakeInput({"A", "B", "A", "B"}, {}, 3, 10, 40),
        [](TPlotSettings& s) {
@@ -253,15 +277,40 @@ TEST(SvgAgreement, RasterAndSvgAgreeOnNearlyEveryPixel) {
     const int labelsEnd = static_cast<int>(
         (static_cast<float>(LabelWidth(s, LabelDecimals(s), ctx)) + s.Margin - s.LabelGap / 2) *
         scale);
+    // QtSvg ignores the dy of a tspan, so in its drawing a raised exponent sits on the baseline:
+    // the top of the labels' ink may lie lower by that rise.
+    const bool exponents = std::any_of(elements.Items.begin(), elements.Items.end(),
+                                       [](const TDrawElement& e) { return !e.Exponent.empty(); });
+    const double topSlack =
+        LabelSlackY +
+        (exponents ? ExponentRise * LabelFontFactor * static_cast<double>(s.FontSize) * scale : 0);
     const Comparison labels = Compare(raster, svg, QRect(0, 0, labelsEnd, raster.height()));
     ASSERT_GT(labels.inkA.width(), 20);
     EXPECT_NEAR(labels.inkA.left(), labels.inkB.left(), LabelSlackX);
     EXPECT_NEAR(labels.inkA.right(), labels.inkB.right(), LabelSlackX);
-    EXPECT_NEAR(labels.inkA.top(), labels.inkB.top(), LabelSlackY);
+    EXPECT_NEAR(labels.inkA.top(), labels.inkB.top(), topSlack);
     EXPECT_NEAR(labels.inkA.bottom(), labels.inkB.bottom(), LabelSlackY);
 
+    // The X axis labels under the plot, placed by the same two rules, are compared as the
+    // label column is.
+    int plotEnd = raster.height();
+    if (const double room = XAxisRoom(data, s); room > 0) {
+      // Below the tick marks with their square caps.
+      plotEnd = static_cast<int>((static_cast<double>(s.Height) - s.Margin - room + s.TickLength +
+                                  s.TickLineWidth) *
+                                 scale) +
+                1;
+      const Comparison xLabels =
+          Compare(raster, svg,
+                  QRect(labelsEnd, plotEnd, raster.width() - labelsEnd, raster.height() - plotEnd));
+      ASSERT_GT(xLabels.inkA.width(), 20);
+      EXPECT_NEAR(xLabels.inkA.left(), xLabels.inkB.left(), LabelSlackX + 2);
+      EXPECT_NEAR(xLabels.inkA.right(), xLabels.inkB.right(), LabelSlackX + 2);
+      EXPECT_NEAR(xLabels.inkA.top(), xLabels.inkB.top(), topSlack);
+      EXPECT_NEAR(xLabels.inkA.bottom(), xLabels.inkB.bottom(), LabelSlackY);
+    }
     const Comparison plot =
-        Compare(raster, svg, QRect(labelsEnd, 0, raster.width() - labelsEnd, raster.height()));
+        Compare(raster, svg, QRect(labelsEnd, 0, raster.width() - labelsEnd, plotEnd));
     ASSERT_GT(plot.ink, 2000);
     EXPECT_LT(static_cast<double>(plot.differ) / static_cast<double>(plot.ink),
               AllowedDifferingFraction)

@@ -759,6 +759,35 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.LabelAllowance() % 5, 0);
   }
 
+  // The Y scale list: the decades of the data, one drawing, and the status line names what the
+  // log scale cannot show and why a typed limit was repaired.
+  void logScaleNamesWhatItLeavesOut() {
+    TForm1& f = *form;
+    f.Controls().memoInput->SetText("A\tB\n0.002\t5\n30\t0\n4000\t-1\n");
+    QCOMPARE(f.Controls().cbYScale->accessibleName(), QString("Y scale"));
+    int draws = f.DrawCount();
+    f.Controls().cbYScale->setCurrentIndex(1);
+    QCOMPARE(f.DrawCount() - draws, 1);
+    QCOMPARE(f.Settings().YScale, TAxisScale::Log10);
+    QCOMPARE(f.Controls().edLowY->text(), QString("0.001"));
+    QCOMPARE(f.Controls().edHighY->text(), QString("10000"));
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("2 values of 0 or less cannot be shown on a log scale"));
+    f.Controls().edLowY->SetText("0");
+    QCOMPARE(f.Controls().edLowY->text(), QString("1000"));
+    // The repair answers the edit; what the scale leaves out waits in the tooltip.
+    QCOMPARE(f.Controls().lbMessage->text(),
+             QString("A log scale has no place for 0 or less: the Y axis runs from 1000 to "
+                     "10000"));
+    QVERIFY(f.Controls().lbMessage->Details().contains(
+        "2 values of 0 or less cannot be shown on a log scale"));
+    // Undo returns to the linear scale in one step each.
+    f.Undo();
+    f.Undo();
+    QCOMPARE(f.Settings().YScale, TAxisScale::Linear);
+    QCOMPARE(f.Controls().cbYScale->currentIndex(), 0);
+  }
+
   // The limit of 8 characters is for typing; what the program writes is shown whole.
   void longNumbersAreShownWhole() {
     TForm1& f = *form;
@@ -970,6 +999,8 @@ class PanelBehaviourTests : public WindowFixture {
     QCOMPARE(f.Settings().GroupCaptions, std::string("Vehicle|Drug|<&>"));
     // The sample has no numeric X axis: its X title cannot be typed, only kept.
     QVERIFY(!f.Controls().edXTitle->isEnabled());
+    QVERIFY(!f.Controls().cbXScale->isEnabled());
+    QVERIFY(!f.Controls().cbXAxis->isEnabled());
     f.Controls().edXTitle->SetText(QStringLiteral("Dose"));
     QCOMPARE(f.Settings().XTitle, std::string("Dose"));
 
@@ -992,6 +1023,8 @@ class PanelBehaviourTests : public WindowFixture {
     QVERIFY(f.Controls().cbShowNames->isChecked());
     Paste(f, "Control\tTreated\nX:1\tX:2\n1\t3\n2\t4\n");
     QVERIFY(f.Controls().edXTitle->isEnabled());
+    QVERIFY(f.Controls().cbXScale->isEnabled());
+    QVERIFY(f.Controls().cbXAxis->isEnabled());
   }
 
   void hidingAndPresetsDrawOnce() {
