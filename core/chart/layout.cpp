@@ -507,6 +507,7 @@ class TLayout {
   void AddNotices();
   void DrawFrame(const std::vector<double>& ticks);
   void DrawLabels(const std::vector<double>& ticks);
+  double ExponentOverhang() const;
   void PlaceSeries();
   void DrawXAxis();
   // Where position x of the numeric-X mode lies, from 0 (first position) to 1 (last); NaN
@@ -621,6 +622,7 @@ void TLayout::Run() {
                          frame_.PlotHeight)
           : TBracketPlan{};
   TakeTopBand(frame_, brackets.Band);
+  if (brackets.Band <= 0) TakeTopBand(frame_, ExponentOverhang());
   e_->PlotTop = Top();
   e_->PlotBottom = Bottom();
 
@@ -1245,6 +1247,30 @@ void TLayout::DrawFrame(const std::vector<double>& ticks) {
 // Labels closer (centre to centre) than their digits' ink is high, and a little, run into
 // each other; labels with a sliver of space between them read well and stay.
 constexpr double LabelClearance = 2;  // image units between the inks of two labels
+
+// A raised exponent on the top tick's label reaches above the label's digits, and at the
+// plot's top edge out of the picture: the room it lacks, else 0. Only powers-of-ten labels
+// carry exponents, so every chart without them keeps its plot area.
+double TLayout::ExponentOverhang() const {
+  if (!ctx_.Measurer || !LabelsEnabled(s_) || !(s_.FontSize > 0)) return 0;
+  double top = -std::numeric_limits<double>::infinity();
+  for (double t : FrameTicks(frame_))
+    if (frame_.IsInPlot(Y(t))) top = std::max(top, t);
+  if (!std::isfinite(top)) return 0;
+  const std::vector<TTickLabel> labels = YTickLabels(s_, {top}, ctx_.Format);
+  if (labels.empty() || labels[0].Exponent.empty()) return 0;
+  const double size = static_cast<double>(s_.FontSize) * LabelFontFactor;
+  const double digits = ctx_.Measurer->DigitHeight(s_.FontName, size);
+  // The label's digits stand centred on the tick; the exponent's baseline is raised from
+  // theirs, its digits smaller.
+  const double inkTop = Y(top) + digits / 2 - ExponentRise * size - ExponentSizeFactor * digits;
+  // The exponent keeps the gap to the picture's edge that plain digits at the top keep, at
+  // most half a digit's height: a wide margin has room for it already.
+  const double clearance = std::max(1.0, std::min(s_.Margin - digits / 2, digits / 2));
+  const double lack = clearance - inkTop;
+  // Whole units, so that lines keep their place on the pixel grid.
+  return std::isfinite(lack) && lack > 0 ? std::min(std::ceil(lack), frame_.PlotHeight / 2) : 0;
+}
 
 void TLayout::DrawLabels(const std::vector<double>& ticks) {
   const double x = plotLeft_ - s_.TickLength - s_.LabelGap;

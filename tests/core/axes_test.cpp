@@ -80,12 +80,22 @@ TEST_F(AxesTest, LogYTicksLabelsAndPlacesOnlyPositiveValues) {
       {"10", "\u22123"}, {"0.01", ""}, {"0.1", ""}, {"1", ""},  {"10", ""},
       {"100", ""},       {"1000", ""}, {"10", "4"}, {"10", "5"}};
   EXPECT_EQ(labels, expected);
-  // Equal steps for equal ratios, bottom to top; eight minor ticks per decade, half as long.
+  // The top label's raised exponent would leave the picture at the margin: the plot area
+  // starts lower by whole units, its bottom where it was.
   const TPlotFrame f = MakePlotFrame(s);
+  const double top = elements.PlotTop;
+  EXPECT_GT(top, f.Margin);
+  EXPECT_EQ(top, std::floor(top));
+  EXPECT_NEAR(elements.PlotBottom, f.Margin + f.PlotHeight, 1e-3);
+  const double size = static_cast<double>(s.FontSize) * LabelFontFactor;
+  const double digits = measurer.DigitHeight(s.FontName, size);
+  EXPECT_GE(top + digits / 2 - ExponentRise * size - ExponentSizeFactor * digits, 1.0);
+  // Equal steps for equal ratios, bottom to top; eight minor ticks per decade, half as long.
+  const double height = elements.PlotBottom - top;
   const auto ticks = Of(K::dkLine, TickStyle);
   ASSERT_EQ(ticks.size(), 9u + 8 * 8);
   for (int k = 0; k < 9; ++k)
-    EXPECT_NEAR(ticks[static_cast<size_t>(k)].Y1, f.Margin + f.PlotHeight * (1 - k / 8.0), 1e-3);
+    EXPECT_NEAR(ticks[static_cast<size_t>(k)].Y1, top + height * (1 - k / 8.0), 1e-3);
   EXPECT_NEAR(ticks[9].X2 - ticks[9].X1, s.TickLength / 2, 1e-6);
   // No zero line: the only horizontal axis line would be an X axis.
   for (const TDrawElement& e : Of(K::dkLine, AxisStyle)) EXPECT_EQ(e.X1, e.X2);
