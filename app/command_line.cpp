@@ -19,13 +19,13 @@ std::string Dashed(const std::string& name) { return (name.size() == 1 ? "-" : "
 
 }  // namespace
 
-TCommandLine::TCommandLine(std::vector<TOptionSpec> options) : specs_(std::move(options)) {
+TCommandLine::TCommandLine(std::vector<TOptionDecl> options) : options_(std::move(options)) {
   parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-  for (const TOptionSpec& spec : specs_) {
+  for (const TOptionDecl& decl : options_) {
     QStringList names;
-    for (const std::string& n : spec.Names) names << FromBytes(n);
+    for (const std::string& n : decl.Names) names << FromBytes(n);
     QCommandLineOption option(names);
-    if (!spec.ValueName.empty()) option.setValueName(FromBytes(spec.ValueName));
+    if (!decl.ValueName.empty()) option.setValueName(FromBytes(decl.ValueName));
     parser_.addOption(option);
   }
 }
@@ -73,13 +73,13 @@ std::vector<std::pair<std::string, std::string>> TCommandLine::InOrder() const {
   std::vector<std::pair<std::string, std::string>> out;
   for (const QString& found : parser_.optionNames()) {
     const std::string name = ToBytes(found);
-    for (const TOptionSpec& spec : specs_) {
+    for (const TOptionDecl& decl : options_) {
       bool match = false;
-      for (const std::string& n : spec.Names) match = match || n == name;
+      for (const std::string& n : decl.Names) match = match || n == name;
       if (!match) continue;
-      const std::string& first = spec.Names.front();
+      const std::string& first = decl.Names.front();
       std::string value;
-      if (!spec.ValueName.empty()) {
+      if (!decl.ValueName.empty()) {
         const QStringList values = parser_.values(FromBytes(first));
         const int at = taken[first]++;
         if (at < values.size()) value = ToBytes(values[at]);
@@ -100,11 +100,11 @@ std::vector<std::string> TCommandLine::Positional() const {
 std::string TCommandLine::OptionsHelp() const {
   constexpr size_t indent = 29;
   std::string out;
-  for (const TOptionSpec& spec : specs_) {
+  for (const TOptionDecl& decl : options_) {
     std::string head = "  ";
-    for (size_t i = 0; i < spec.Names.size(); ++i)
-      head += (i > 0 ? ", " : "") + Dashed(spec.Names[i]);
-    if (!spec.ValueName.empty()) head += " " + spec.ValueName;
+    for (size_t i = 0; i < decl.Names.size(); ++i)
+      head += (i > 0 ? ", " : "") + Dashed(decl.Names[i]);
+    if (!decl.ValueName.empty()) head += " " + decl.ValueName;
     out += head;
     if (head.size() + 1 >= indent) {
       out += '\n';
@@ -112,7 +112,7 @@ std::string TCommandLine::OptionsHelp() const {
     } else {
       out.append(indent - head.size(), ' ');
     }
-    AppendWrapped(out, spec.Help, indent, indent);
+    AppendWrapped(out, decl.Help, indent, indent);
   }
   return out;
 }

@@ -16,7 +16,7 @@ class TCommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TOptionSpec {
+struct TOptionDecl {
   std::vector<std::string> Names;  // "o", "output": one letter is -o, longer is --output
   std::string ValueName;           // empty for a flag
   std::string Help;                // the help text, wrapped on output
@@ -24,7 +24,7 @@ struct TOptionSpec {
 
 class TCommandLine {
  public:
-  explicit TCommandLine(std::vector<TOptionSpec> options);
+  explicit TCommandLine(std::vector<TOptionDecl> options);
 
   // argv[0] is the command's name. Arguments are bytes: values and file names come back
   // exactly as given, UTF-8 or not. Throws TCommandError for an unknown option, a missing
@@ -42,7 +42,7 @@ class TCommandLine {
   std::string OptionsHelp() const;
 
  private:
-  std::vector<TOptionSpec> specs_;
+  std::vector<TOptionDecl> options_;
   QCommandLineParser parser_;
   QStringList arguments_;
 };

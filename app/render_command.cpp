@@ -94,7 +94,7 @@ labels take the default font) or that cannot be embedded in a PDF (its labels ar
 outlines).
 )HELP";
 
-std::vector<TOptionSpec> RenderOptions() {
+std::vector<TOptionDecl> RenderOptions() {
   std::string buttons = "press one of the panel's buttons; repeatable:";
   for (int i = 0; i < ButtonCount; ++i)
     buttons += std::string(" ") + ButtonName(static_cast<TButton>(i));

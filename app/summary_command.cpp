@@ -41,7 +41,7 @@ Exit status: 0 on success; 2 for a bad option, or when the input cannot be read 
 summary cannot be written, with one line on standard error.
 )HELP";
 
-std::vector<TOptionSpec> SummaryOptions() {
+std::vector<TOptionDecl> SummaryOptions() {
   return {
       {{"decimal-separator"},
        ". | ,",
