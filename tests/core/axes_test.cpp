@@ -16,7 +16,7 @@
 #include "core/panel/panel_rules.h"
 #include "core/panel/setting_table.h"
 #include "core/panel/settings_by_name.h"
-#include "tests/core/fake_measurer.h"
+#include "tests/core/layout_fixture.h"
 
 namespace pellmark {
 namespace {
@@ -27,26 +27,10 @@ using K = TDrawElementKind;
 constexpr const char* Decades =
     "A\tB\n0.002\t0.004\n0.03\t0.5\n0.7\t9\n12\t150\n300\t2500\n8000\t60000\n0\t-2\n";
 
-class AxesTest : public ::testing::Test {
+class AxesTest : public test::LayoutFixture {
  protected:
-  AxesTest() {
-    s = WindowDefaultSettings();
-    s.Width = 1000;
-    ctx.Measurer = &measurer;
-  }
+  AxesTest() { s.Width = 1000; }
 
-  void Draw(const char* text) {
-    data = TGroupDataSets();
-    data.ParseText(text);
-    elements.Items.clear();
-    DataToDrawElements(data, s, elements, ctx);
-  }
-  std::vector<TDrawElement> Of(K kind, int32_t index) const {
-    std::vector<TDrawElement> out;
-    for (const TDrawElement& e : elements.Items)
-      if (e.Kind == kind && e.Index == index) out.push_back(e);
-    return out;
-  }
   // The X axis labels: tick labels centred on their tick.
   std::vector<TDrawElement> XLabels() const {
     std::vector<TDrawElement> out;
@@ -60,12 +44,6 @@ class AxesTest : public ::testing::Test {
     s.HighY = high;
     s.YStep = step;
   }
-
-  TPlotSettings s;
-  TGroupDataSets data;
-  TDrawElements elements;
-  test::FakeMeasurer measurer;
-  TLayoutContext ctx;
 };
 
 TEST_F(AxesTest, LogYTicksLabelsAndPlacesOnlyPositiveValues) {

@@ -10,52 +10,29 @@
 #include "core/chart/pack_cache.h"
 #include "core/data/repeat_tests.h"
 #include "core/panel/panel_rules.h"
-#include "tests/core/fake_measurer.h"
+#include "tests/core/layout_fixture.h"
 
 namespace pellmark {
 namespace {
 
 using K = TDrawElementKind;
 
-class RepeatsLayout : public ::testing::Test {
+class RepeatsLayout : public test::LayoutFixture {
  protected:
   RepeatsLayout() {
-    s = WindowDefaultSettings();
     s.Width = 1000;
     s.FontName = "None";
     s.LowY = 0;
     s.HighY = 100;
     s.YStep = 10;
     s.ErrorBarType = TErrorBarType::ebNone;
-    ctx.Measurer = &measurer;
   }
 
-  void Draw(const std::string& text) {
-    data = TGroupDataSets();
-    data.ParseText(text);
-    Redraw();
-  }
-  void Redraw() {
-    elements.Items.clear();
-    DataToDrawElements(data, s, elements, ctx);
-  }
-  std::vector<TDrawElement> OfKind(K kind) const {
-    std::vector<TDrawElement> out;
-    for (const TDrawElement& e : elements.Items)
-      if (e.Kind == kind) out.push_back(e);
-    return out;
-  }
   // The value a symbol stands for, back from its y.
   double ValueOf(const TDrawElement& e) const {
     const TPlotFrame f = MakePlotFrame(s);
     return f.Hi - (e.Y1 - f.Margin) / f.Scale;
   }
-
-  TPlotSettings s;
-  test::FakeMeasurer measurer;
-  TLayoutContext ctx;
-  TGroupDataSets data;
-  TDrawElements elements;
 };
 
 // One column, repeats 1 (10, 11), 2 (50, 51, 52), 3 (90): every value tells its repeat.

@@ -13,7 +13,7 @@
 #include "core/chart/notices.h"
 #include "core/chart/pack_cache.h"
 #include "core/data/format.h"
-#include "tests/core/fake_measurer.h"
+#include "tests/core/layout_fixture.h"
 
 namespace pellmark {
 namespace {
@@ -51,10 +51,9 @@ std::string Columns(const std::vector<std::string>& names, int rows, unsigned se
   return text;
 }
 
-class SpillTest : public ::testing::Test {
+class SpillTest : public test::LayoutFixture {
  protected:
   SpillTest() {
-    s = WindowDefaultSettings();
     s.Width = 275;
     s.Height = 800;
     s.FontName = "Helvetica";
@@ -62,24 +61,8 @@ class SpillTest : public ::testing::Test {
     s.LowY = 0;
     s.HighY = 100;
     s.YStep = 25;
-    ctx.Measurer = &measurer;
   }
 
-  void Draw(const std::string& text) {
-    data = TGroupDataSets();
-    data.ParseText(text);
-    Redraw();
-  }
-  void Redraw() {
-    elements = TDrawElements();
-    DataToDrawElements(data, s, elements, ctx);
-  }
-  std::vector<TDrawElement> OfKind(K kind) const {
-    std::vector<TDrawElement> out;
-    for (const TDrawElement& e : elements.Items)
-      if (e.Kind == kind) out.push_back(e);
-    return out;
-  }
   size_t Count(K kind) const { return OfKind(kind).size(); }
   // The plot area's left edge: where the value axis stands.
   double AxisX() const {
@@ -88,12 +71,6 @@ class SpillTest : public ::testing::Test {
     return NAN;
   }
   std::vector<std::string> NoticeTexts() const { return elements.Notices.Texts(); }
-
-  TPlotSettings s;
-  TGroupDataSets data;
-  TDrawElements elements;
-  test::FakeMeasurer measurer;
-  TLayoutContext ctx;
 };
 
 TEST_F(SpillTest, MarksThatFitGetNoClipAndSymbolsOnTheEdgeAreNoSpill) {

@@ -9,7 +9,7 @@
 
 #include "core/chart/annotations.h"
 #include "core/chart/layout.h"
-#include "tests/core/fake_measurer.h"
+#include "tests/core/layout_fixture.h"
 
 namespace pellmark {
 namespace {
@@ -17,10 +17,9 @@ namespace {
 using K = TDrawElementKind;
 
 // Labels at 20 pixels: every code point 10 wide, lines 24 high (the measurer's default).
-class LayoutTexts : public ::testing::Test {
+class LayoutTexts : public test::LayoutFixture {
  protected:
   LayoutTexts() {
-    s = WindowDefaultSettings();
     s.Width = 1000;
     s.Height = 800;
     s.FontName = "Helvetica";
@@ -28,25 +27,8 @@ class LayoutTexts : public ::testing::Test {
     s.LowY = 0, s.HighY = 10, s.YStep = 5;
     s.GroupGap = 0.3f;
     s.ShowMidlines = true;  // the slots' middles, for checking where names stand
-    ctx.Measurer = &measurer;
   }
 
-  void Draw(const std::string& text) {
-    data = TGroupDataSets();
-    data.ParseText(text);
-    Redraw();
-  }
-  void Redraw() {
-    elements = TDrawElements();
-    DataToDrawElements(data, s, elements, ctx);
-  }
-
-  std::vector<TDrawElement> Of(K kind, int32_t index) const {
-    std::vector<TDrawElement> out;
-    for (const TDrawElement& e : elements.Items)
-      if (e.Kind == kind && e.Index == index) out.push_back(e);
-    return out;
-  }
   std::vector<double> Midlines() const {
     std::vector<double> xs;
     for (const TDrawElement& e : Of(K::dkLine, GridStyle))
@@ -61,12 +43,6 @@ class LayoutTexts : public ::testing::Test {
     if (e.Align == TTextAlign::End) return {e.X1 - w, e.X1};
     return {e.X1 - w / 2, e.X1 + w / 2};
   }
-
-  TPlotSettings s;
-  TGroupDataSets data;
-  TDrawElements elements;
-  test::FakeMeasurer measurer;
-  TLayoutContext ctx;
 };
 
 constexpr double Lh = 24;
